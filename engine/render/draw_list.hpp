@@ -1,0 +1,51 @@
+// Draw list: what one frame shows, in draw order, in world (design) coordinates. Backends
+// (the SDL window, the off-screen software target) draw it; nothing else touches pixels.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.hpp"
+
+namespace engine {
+
+struct Image;
+
+struct Color {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+};
+
+// A textured quad: the image's pixel rectangle `source` (x, y, w, h; y down in the image)
+// mapped onto the unit square's image under `transform`: local (0,0)-(w,h) in points, where
+// local y goes up, so the image's top row lands at local y = h.
+struct DrawQuad {
+    const Image* image = nullptr;  // null: a solid `tint` rectangle
+    Rect source;                   // in image pixels
+    Size size;                     // local size in points
+    Affine transform;              // local -> world
+    Color tint;                    // multiplies the image; a = opacity
+    bool additive = false;
+    bool flipX = false, flipY = false;
+    int clip = -1;                 // index into DrawList::clips, -1 for none
+};
+
+class DrawList {
+public:
+    void clear() { quads.clear(); clips.clear(); clipStack_.clear(); }
+    void add(DrawQuad q) {
+        q.clip = clipStack_.empty() ? -1 : clipStack_.back();
+        quads.push_back(q);
+    }
+    // Clips nest by intersection; a clip is an axis-aligned world rectangle (or a union of
+    // several, for stencils made of several rectangles).
+    void pushClip(std::vector<Rect> worldRects);
+    void popClip() { if (!clipStack_.empty()) clipStack_.pop_back(); }
+
+    std::vector<DrawQuad> quads;
+    std::vector<std::vector<Rect>> clips;  // each: union of rectangles
+
+private:
+    std::vector<int> clipStack_;
+};
+
+}  // namespace engine
