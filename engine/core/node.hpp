@@ -111,6 +111,10 @@ public:
     void unschedule(const std::string& key);
     void unscheduleAll();
     [[nodiscard]] bool isScheduled(const std::string& key) const;
+    // Calls fn(dt) every frame, with the timers, until unscheduleUpdate (particles and
+    // skeletons use this; a finished system unschedules itself so it costs nothing).
+    void scheduleUpdate(std::function<void(double dt)> fn);
+    void unscheduleUpdate();
 
     // ---- input -------------------------------------------------------------------------
     void addTouchListener(TouchListener listener);
