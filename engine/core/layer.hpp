@@ -18,6 +18,9 @@ public:
     [[nodiscard]] Affine nodeToParentTransform() const override;
     [[nodiscard]] const char* typeName() const override { return "Layer"; }
 
+    // The build step of a screen; false when it fails.
+    virtual bool init() { return true; }
+
     // Screens override these; touch points arrive in world coordinates.
     virtual bool onTouchBegan(Vec2 world) { (void)world; return true; }
     virtual void onTouchMoved(Vec2 world) { (void)world; }

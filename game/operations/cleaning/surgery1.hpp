@@ -8,5 +8,5 @@
 class Surgery1 : public engine::Layer {
 public:
     static std::unique_ptr<engine::Scene> createScene();
-    bool init();
+    bool init() override;
 };
