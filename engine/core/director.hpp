@@ -9,6 +9,7 @@
 // scene covers it (from the end of the push's fade).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,7 +48,8 @@ public:
     [[nodiscard]] Scene* runningScene() const;  // top of the stack (the incoming one in a fade)
     [[nodiscard]] std::vector<Scene*> sceneStack() const;  // bottom to top
     [[nodiscard]] bool isFading() const;
-    // Told of every scene change as it is asked for (the headless runner logs them).
+    // Told of every scene change as it is asked for (the headless runner logs them). The
+    // name is the incoming scene's; for a pop, the scene shown again (empty if none).
     std::function<void(SceneOp, const std::string& sceneName, double fade)> onSceneChange;
 
     // ---- frame -------------------------------------------------------------------------
@@ -60,6 +62,7 @@ public:
     void startAnimation();
     [[nodiscard]] bool isAnimating() const;
     void setDisplayStats(bool on);
+    [[nodiscard]] bool displayStats() const;
 
     // ---- input (queued, dispatched at the start of the next frame) ----------------------
     void queueTouchBegan(Vec2 world);
@@ -90,8 +93,10 @@ public:
     void deferFree(std::unique_ptr<Node> node);
 
 private:
-    Director();
     struct Impl;
+    Director();
+    void endFade();        // completes a fade in progress at once
+    void dispatchInput();  // step 1 of a frame
     std::unique_ptr<Impl> impl_;
 };
 

@@ -19,6 +19,7 @@ class Scene;
 class DrawList;
 struct TouchListener;
 struct KeyListener;
+namespace detail { struct Runtime; }
 
 using ActionPtr = std::unique_ptr<Action>;
 using ActionHandle = std::uint64_t;  // 0 never names an action
@@ -54,6 +55,11 @@ public:
     [[nodiscard]] const std::vector<Node*>& children() const;  // sorted in draw order
     [[nodiscard]] Node* parent() const { return parent_; }
     void reorderChild(Node* child, int z);
+    // Takes a child out of this node and hands it back instead of freeing it (to move a
+    // node to another parent). Null when it is not a child.
+    [[nodiscard]] std::unique_ptr<Node> detachChild(Node* child);
+    // Changes the z-order among the siblings (goes last among equal z, like reorderChild).
+    void setLocalZOrder(int z);
 
     // ---- properties --------------------------------------------------------------------
     void setPosition(Vec2 p) { position_ = p; dirty(); }
@@ -141,6 +147,7 @@ protected:
 private:
     friend class Director;
     friend class Scene;
+    friend struct detail::Runtime;
     void adopt(std::unique_ptr<Node> child, int z, int tag);
     void setRunningRecursive(bool running);
     void sortChildren() const;
@@ -163,6 +170,10 @@ private:
     std::string name_;
     bool running_ = false;
     mutable bool transformDirty_ = true;
+    std::uint64_t resumedTick_ = 0;  // tick in which it last started running
+    int actionCount_ = 0;            // live entries in the director's registries
+    int timerCount_ = 0;
+    int listenerCount_ = 0;
 };
 
 }  // namespace engine

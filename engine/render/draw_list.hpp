@@ -10,6 +10,7 @@
 namespace engine {
 
 struct Image;
+struct Picture;
 
 struct Color {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
@@ -27,6 +28,7 @@ struct DrawQuad {
     bool additive = false;
     bool flipX = false, flipY = false;
     int clip = -1;                 // index into DrawList::clips, -1 for none
+    const Picture* picture = nullptr;  // the sprite's picture, when the quad shows one
 };
 
 class DrawList {
@@ -40,6 +42,10 @@ public:
     // several, for stencils made of several rectangles).
     void pushClip(std::vector<Rect> worldRects);
     void popClip() { if (!clipStack_.empty()) clipStack_.pop_back(); }
+
+    // When false, sprites leave `image` null and set only `picture` (no pixels decoded):
+    // for tests that look at draw order and geometry.
+    bool decodeImages = true;
 
     std::vector<DrawQuad> quads;
     std::vector<std::vector<Rect>> clips;  // each: union of rectangles

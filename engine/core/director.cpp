@@ -1,0 +1,462 @@
+#include "engine/core/director.hpp"
+
+#include <algorithm>
+#include <deque>
+#include <optional>
+#include <unordered_map>
+
+#include "engine/audio/audio_player.hpp"
+#include "engine/core/layer.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/settings.hpp"
+#include "engine/render/draw_list.hpp"
+
+namespace engine {
+
+const char* toString(SceneOp op) {
+    switch (op) {
+        case SceneOp::Run: return "run";
+        case SceneOp::Replace: return "replace";
+        case SceneOp::ReplaceAll: return "replace-all";
+        case SceneOp::Push: return "push";
+        case SceneOp::Pop: return "pop";
+    }
+    return "?";
+}
+
+namespace {
+
+// Plays nothing but hands out ids exactly as a working player does.
+class FallbackSilence : public AudioPlayer {
+public:
+    void playMusic(const std::string&, bool) override {}
+    void setMusicVolume(float v) override { music_ = v; }
+    [[nodiscard]] float musicVolume() const override { return music_; }
+    unsigned playEffect(const std::string& file, bool, float, float, float) override {
+        if (file.empty()) return 0;
+        return next_++;
+    }
+    void stopEffect(unsigned) override {}
+    void stopAllEffects() override {}
+    void setEffectsVolume(float v) override { effects_ = v; }
+    [[nodiscard]] float effectsVolume() const override { return effects_; }
+
+private:
+    unsigned next_ = 1;
+    float music_ = 1, effects_ = 1;
+};
+
+enum class InputKind { Began, Moved, Ended, Key };
+struct InputEvent {
+    InputKind kind;
+    Vec2 point;
+    Key key = Key::Other;
+};
+
+// Nodes of a tree in draw order (z < 0 children, the node, the rest).
+void drawOrder(Node* n, std::vector<Node*>& out) {
+    const auto& kids = n->children();
+    std::size_t i = 0;
+    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) drawOrder(kids[i], out);
+    out.push_back(n);
+    for (; i < kids.size(); ++i) drawOrder(kids[i], out);
+}
+
+}  // namespace
+
+struct Director::Impl {
+    std::vector<std::unique_ptr<Scene>> stack;
+
+    struct Fade {
+        bool active = false;
+        SceneOp op = SceneOp::Replace;
+        double duration = 0;
+        double elapsed = 0;
+        std::vector<std::unique_ptr<Scene>> leaving;  // replace: shown in the first half
+        Scene* lower = nullptr;                      // push: stands still at the end
+    } fade;
+
+    double time = 0;
+    std::uint64_t frames = 0;
+    double interval = 1.0 / 60;
+    bool animating = true;
+    bool stats = false;
+    Size frame{768, 1024};
+    std::optional<Size> design;
+
+    AudioPlayer* audio = nullptr;
+    SettingsStore* settings = nullptr;
+    std::unique_ptr<FallbackSilence> silent = std::make_unique<FallbackSilence>();
+    std::unique_ptr<MemorySettings> memory = std::make_unique<MemorySettings>();
+
+    std::deque<InputEvent> queue;
+    std::vector<std::uint64_t> claimed;  // listeners that took the current touch
+};
+
+Director& Director::get() {
+    // Never destroyed: scenes must not be torn down after the statics they use.
+    static Director* d = new Director;
+    return *d;
+}
+
+Director::Director() : impl_(std::make_unique<Impl>()) { (void)detail::runtime(); }
+
+void Director::reset() {
+    auto& rt = detail::runtime();
+    bool wasInTick = rt.inTick;
+    rt.inTick = true;  // removals made by destructors wait for the loop below
+    impl_->fade = {};
+    while (!impl_->stack.empty()) {
+        std::unique_ptr<Scene> s = std::move(impl_->stack.back());
+        impl_->stack.pop_back();
+        s->setRunningRecursive(false);
+        s.reset();
+    }
+    rt.freeDeferred();
+    rt.inTick = wasInTick;
+    if (!rt.inTick) rt.compact();
+    auto fresh = std::make_unique<Impl>();
+    impl_.swap(fresh);
+    onSceneChange = nullptr;
+}
+
+// ---- scenes ----------------------------------------------------------------------------
+
+namespace {
+std::unique_ptr<Node> asNode(std::unique_ptr<Scene> s) { return std::unique_ptr<Node>(std::move(s)); }
+}  // namespace
+
+void Director::runWithScene(std::unique_ptr<Scene> scene) {
+    if (!scene) return;
+    if (onSceneChange) onSceneChange(SceneOp::Run, scene->name(), 0);
+    if (!impl_->stack.empty()) {
+        // Already running: the new scene simply takes the place of the top one.
+        auto cb = std::move(onSceneChange);
+        replaceScene(std::move(scene), 0);
+        onSceneChange = std::move(cb);
+        return;
+    }
+    Scene* raw = scene.get();
+    impl_->stack.push_back(std::move(scene));
+    raw->setRunningRecursive(true);
+}
+
+void Director::replaceScene(std::unique_ptr<Scene> scene, double fade) {
+    if (!scene) return;
+    if (onSceneChange) onSceneChange(SceneOp::Replace, scene->name(), fade);
+    endFade();
+    Impl& m = *impl_;
+    std::unique_ptr<Scene> old;
+    if (!m.stack.empty()) {
+        old = std::move(m.stack.back());
+        m.stack.pop_back();
+    }
+    Scene* raw = scene.get();
+    m.stack.push_back(std::move(scene));
+    raw->setRunningRecursive(true);
+    if (!old) return;
+    if (fade > 0) {
+        m.fade.active = true;
+        m.fade.op = SceneOp::Replace;
+        m.fade.duration = fade;
+        m.fade.elapsed = 0;
+        m.fade.leaving.push_back(std::move(old));  // both run until the fade ends
+    } else {
+        old->setRunningRecursive(false);
+        deferFree(asNode(std::move(old)));
+    }
+}
+
+void Director::pushScene(std::unique_ptr<Scene> scene, double fade) {
+    if (!scene) return;
+    if (onSceneChange) onSceneChange(SceneOp::Push, scene->name(), fade);
+    endFade();
+    Impl& m = *impl_;
+    Scene* lower = m.stack.empty() ? nullptr : m.stack.back().get();
+    Scene* raw = scene.get();
+    m.stack.push_back(std::move(scene));
+    raw->setRunningRecursive(true);
+    if (lower == nullptr) return;
+    if (fade > 0) {
+        m.fade.active = true;
+        m.fade.op = SceneOp::Push;
+        m.fade.duration = fade;
+        m.fade.elapsed = 0;
+        m.fade.lower = lower;  // keeps running until the fade ends
+    } else {
+        lower->setRunningRecursive(false);
+    }
+}
+
+void Director::popScene() {
+    Impl& m = *impl_;
+    if (m.stack.empty()) return;
+    std::string next = m.stack.size() > 1 ? m.stack[m.stack.size() - 2]->name() : std::string();
+    if (onSceneChange) onSceneChange(SceneOp::Pop, next, 0);
+    endFade();
+    std::unique_ptr<Scene> top = std::move(m.stack.back());
+    m.stack.pop_back();
+    top->setRunningRecursive(false);
+    deferFree(asNode(std::move(top)));
+    if (!m.stack.empty()) m.stack.back()->setRunningRecursive(true);
+}
+
+void Director::replaceAll(std::unique_ptr<Scene> scene, double fade) {
+    if (!scene) return;
+    if (onSceneChange) onSceneChange(SceneOp::ReplaceAll, scene->name(), fade);
+    endFade();
+    Impl& m = *impl_;
+    std::vector<std::unique_ptr<Scene>> old;
+    old.swap(m.stack);
+    Scene* raw = scene.get();
+    m.stack.push_back(std::move(scene));
+    raw->setRunningRecursive(true);
+    if (old.empty()) return;
+    if (fade > 0) {
+        // The old top keeps running through the fade; the covered ones stay still.
+        m.fade.active = true;
+        m.fade.op = SceneOp::ReplaceAll;
+        m.fade.duration = fade;
+        m.fade.elapsed = 0;
+        m.fade.leaving = std::move(old);
+    } else {
+        while (!old.empty()) {
+            std::unique_ptr<Scene> s = std::move(old.back());
+            old.pop_back();
+            s->setRunningRecursive(false);
+            deferFree(asNode(std::move(s)));
+        }
+    }
+}
+
+void Director::endFade() {
+    Impl& m = *impl_;
+    if (!m.fade.active) return;
+    m.fade.active = false;
+    if (m.fade.op == SceneOp::Push) {
+        Scene* lower = m.fade.lower;
+        m.fade.lower = nullptr;
+        // Still covered (a pop may have come in the meantime): it stands still now.
+        bool covered = false;
+        for (std::size_t i = 0; i + 1 < m.stack.size(); ++i)
+            if (m.stack[i].get() == lower) covered = true;
+        if (covered) lower->setRunningRecursive(false);
+    } else {
+        std::vector<std::unique_ptr<Scene>> leaving;
+        leaving.swap(m.fade.leaving);
+        while (!leaving.empty()) {
+            std::unique_ptr<Scene> s = std::move(leaving.back());
+            leaving.pop_back();
+            s->setRunningRecursive(false);
+            deferFree(asNode(std::move(s)));
+        }
+    }
+}
+
+Scene* Director::runningScene() const {
+    return impl_->stack.empty() ? nullptr : impl_->stack.back().get();
+}
+
+std::vector<Scene*> Director::sceneStack() const {
+    std::vector<Scene*> out;
+    for (auto& s : impl_->stack) out.push_back(s.get());
+    return out;
+}
+
+bool Director::isFading() const { return impl_->fade.active; }
+
+// ---- frame -----------------------------------------------------------------------------
+
+void Director::tick(double dt) {
+    auto& rt = detail::runtime();
+    if (rt.inTick) return;  // not re-entrant
+    rt.inTick = true;
+    ++rt.tick;
+    ++impl_->frames;
+    impl_->time += dt;
+
+    dispatchInput();
+    rt.stepTimers(dt);
+    rt.stepActions(dt);
+
+    Impl::Fade& f = impl_->fade;
+    if (f.active) {
+        f.elapsed += dt;
+        if (f.elapsed + detail::kTimeEpsilon >= f.duration) endFade();
+    }
+
+    rt.freeDeferred();
+    rt.compact();
+    rt.inTick = false;
+}
+
+double Director::time() const { return impl_->time; }
+std::uint64_t Director::frameCount() const { return impl_->frames; }
+void Director::setAnimationInterval(double seconds) {
+    if (seconds > 0) impl_->interval = seconds;
+}
+double Director::animationInterval() const { return impl_->interval; }
+void Director::stopAnimation() { impl_->animating = false; }
+void Director::startAnimation() { impl_->animating = true; }
+bool Director::isAnimating() const { return impl_->animating; }
+void Director::setDisplayStats(bool on) { impl_->stats = on; }
+bool Director::displayStats() const { return impl_->stats; }
+
+// ---- input -----------------------------------------------------------------------------
+
+void Director::queueTouchBegan(Vec2 world) { impl_->queue.push_back({InputKind::Began, world}); }
+void Director::queueTouchMoved(Vec2 world) { impl_->queue.push_back({InputKind::Moved, world}); }
+void Director::queueTouchEnded(Vec2 world) { impl_->queue.push_back({InputKind::Ended, world}); }
+void Director::queueKey(Key key) { impl_->queue.push_back({InputKind::Key, {}, key}); }
+
+void Director::dispatchInput() {
+    auto& rt = detail::runtime();
+    Impl& m = *impl_;
+    std::deque<InputEvent> events;
+    events.swap(m.queue);
+    for (const InputEvent& ev : events) {
+        // A fade (or a change of scene begun by an earlier event) swallows what follows.
+        if (m.fade.active || m.stack.empty()) {
+            m.claimed.clear();
+            continue;
+        }
+        Scene* top = m.stack.back().get();
+        auto findTouch = [&](std::uint64_t id) -> detail::TouchEntry* {
+            for (auto& e : rt.touches)
+                if (e->id == id) return e->dead ? nullptr : e.get();
+            return nullptr;
+        };
+        // Front-most first: the reverse of draw order, a node's own listeners in the order
+        // they were added.
+        auto ordered = [&](auto& registry) {
+            using Entry = typename std::decay_t<decltype(registry)>::value_type::element_type;
+            std::vector<Entry*> out;
+            bool any = false;
+            for (auto& e : registry)
+                if (!e->dead && e->node->isRunning()) any = true;
+            if (!any) return out;
+            std::vector<Node*> order;
+            drawOrder(top, order);
+            std::unordered_map<const Node*, std::size_t> rank;
+            for (std::size_t i = 0; i < order.size(); ++i) rank[order[i]] = order.size() - i;
+            for (auto& e : registry)
+                if (!e->dead && e->node->isRunning() && rank.count(e->node)) out.push_back(e.get());
+            std::stable_sort(out.begin(), out.end(), [&](Entry* a, Entry* b) {
+                return rank[a->node] < rank[b->node];
+            });
+            return out;
+        };
+        switch (ev.kind) {
+            case InputKind::Began: {
+                m.claimed.clear();
+                std::vector<std::uint64_t> ids;
+                for (auto* e : ordered(rt.touches)) ids.push_back(e->id);
+                for (std::uint64_t id : ids) {
+                    detail::TouchEntry* e = findTouch(id);
+                    // A scene change by an earlier listener ends the dispatch; a listener
+                    // removed by one is skipped.
+                    if (m.fade.active || m.stack.empty() || m.stack.back().get() != top) break;
+                    if (e == nullptr || !e->node->isRunning() || e->node->scene() != top)
+                        continue;
+                    if (!e->listener.began) continue;
+                    bool swallow = e->listener.swallow;
+                    if (e->listener.began(ev.point)) {
+                        m.claimed.push_back(id);
+                        if (swallow) break;
+                    }
+                }
+                break;
+            }
+            case InputKind::Moved:
+            case InputKind::Ended: {
+                std::vector<std::uint64_t> ids = m.claimed;
+                if (ev.kind == InputKind::Ended) m.claimed.clear();
+                for (std::uint64_t id : ids) {
+                    detail::TouchEntry* e = findTouch(id);
+                    if (e == nullptr || !e->node->isRunning()) continue;
+                    if (ev.kind == InputKind::Moved) {
+                        if (e->listener.moved) e->listener.moved(ev.point);
+                    } else {
+                        if (e->listener.ended) e->listener.ended(ev.point);
+                    }
+                }
+                break;
+            }
+            case InputKind::Key: {
+                std::vector<std::uint64_t> ids;
+                for (auto* e : ordered(rt.keys)) ids.push_back(e->id);
+                for (std::uint64_t id : ids) {
+                    detail::KeyEntry* e = nullptr;
+                    for (auto& k : rt.keys)
+                        if (k->id == id && !k->dead) e = k.get();
+                    if (m.fade.active || m.stack.empty() || m.stack.back().get() != top) break;
+                    if (e == nullptr || !e->node->isRunning() || e->node->scene() != top) continue;
+                    if (e->listener.released) e->listener.released(ev.key);
+                }
+                break;
+            }
+        }
+    }
+}
+
+// ---- screen ----------------------------------------------------------------------------
+
+void Director::setFrameSize(Size pixels) { impl_->frame = pixels; }
+Size Director::frameSize() const { return impl_->frame; }
+void Director::setDesignResolution(Size design, FitPolicy policy) {
+    (void)policy;  // exact fit: the design fills the frame, stretched if need be
+    impl_->design = design;
+}
+bool Director::hasDesignResolution() const { return impl_->design.has_value(); }
+Size Director::visibleSize() const { return impl_->design ? *impl_->design : impl_->frame; }
+
+// ---- services --------------------------------------------------------------------------
+
+void Director::setAudio(AudioPlayer* a) { impl_->audio = a; }
+AudioPlayer& Director::audio() const { return impl_->audio ? *impl_->audio : *impl_->silent; }
+void Director::setSettings(SettingsStore* s) { impl_->settings = s; }
+SettingsStore& Director::settings() const {
+    return impl_->settings ? *impl_->settings : *impl_->memory;
+}
+
+// ---- drawing ---------------------------------------------------------------------------
+
+void Director::render(DrawList& out) const {
+    const Impl& m = *impl_;
+    auto drawStack = [&](const std::vector<std::unique_ptr<Scene>>& scenes) {
+        for (const auto& s : scenes) s->visit(out, Affine::identity(), false);
+    };
+    if (!m.fade.active || m.fade.op == SceneOp::Push) {
+        drawStack(m.stack);
+        return;
+    }
+    // Replace: the old scene darkens to black, then the new one comes out of it.
+    double half = m.fade.duration / 2;
+    double t = m.fade.elapsed;
+    double alpha;
+    if (t < half) {
+        drawStack(m.fade.leaving);
+        alpha = half > 0 ? t / half : 1;
+    } else {
+        drawStack(m.stack);
+        alpha = half > 0 ? 1 - (t - half) / half : 0;
+    }
+    DrawQuad q;
+    q.size = visibleSize();
+    q.source = Rect(0, 0, q.size.width, q.size.height);
+    q.tint = {0, 0, 0, static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255))};
+    out.add(q);
+}
+
+void Director::deferFree(std::unique_ptr<Node> node) {
+    if (!node) return;
+    auto& rt = detail::runtime();
+    if (rt.inTick) {
+        rt.freeList.push_back(std::move(node));
+    } else {
+        node.reset();
+    }
+}
+
+}  // namespace engine

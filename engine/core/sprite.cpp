@@ -1,0 +1,56 @@
+#include "engine/core/sprite.hpp"
+
+#include <algorithm>
+
+#include "engine/core/director.hpp"
+#include "engine/core/picture.hpp"
+#include "engine/render/draw_list.hpp"
+
+namespace engine {
+
+Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+
+Sprite::Sprite(const std::string& file) : Sprite() { setPicture(file); }
+
+void Sprite::setPicture(const std::string& file) {
+    file_ = file;
+    if (file.empty()) {
+        picture_ = nullptr;
+        setContentSize({});
+        return;
+    }
+    picture_ = PictureCache::get().picture(file);
+    setContentSize(picture_->size);
+}
+
+void Sprite::draw(DrawList& list, const Affine& toWorld) const {
+    if (picture_ == nullptr) return;
+    Size size = contentSize();
+    if (children().empty()) {
+        // A leaf far off screen adds nothing (a parent's box says nothing of its children).
+        Size screen = Director::get().visibleSize();
+        float margin = std::max(screen.width, screen.height);
+        Rect view(-margin, -margin, screen.width + 2 * margin, screen.height + 2 * margin);
+        Rect box = toWorld.apply(Rect(0, 0, size.width, size.height));
+        if (box.maxX() < view.minX() || box.minX() > view.maxX() || box.maxY() < view.minY() ||
+            box.minY() > view.maxY())
+            return;
+    }
+    DrawQuad q;
+    q.picture = picture_;
+    if (list.decodeImages) {
+        const Image& img = picture_->image();
+        q.image = &img;
+        q.source = Rect(0, 0, static_cast<float>(img.width), static_cast<float>(img.height));
+    } else {
+        q.source = Rect(0, 0, picture_->size.width, picture_->size.height);
+    }
+    q.size = size;
+    q.transform = toWorld;
+    q.tint.a = static_cast<std::uint8_t>(opacity());
+    q.flipX = flipX_;
+    q.flipY = flipY_;
+    list.add(q);
+}
+
+}  // namespace engine
