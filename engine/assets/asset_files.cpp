@@ -1,0 +1,75 @@
+#include "engine/assets/asset_files.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+#include "engine/core/log.hpp"
+
+#ifndef CLINIC_ASSET_DIR
+#define CLINIC_ASSET_DIR "assets"
+#endif
+
+namespace engine {
+namespace {
+
+std::string& overrideDir() {
+    static std::string dir;
+    return dir;
+}
+
+bool plainComponent(std::string_view part) {
+    return !part.empty() && part != "." && part != "..";
+}
+
+}  // namespace
+
+void setAssetDir(std::string dir) { overrideDir() = std::move(dir); }
+
+std::string assetDir() {
+    if (!overrideDir().empty()) return overrideDir();
+    if (const char* env = std::getenv("CLINIC_ASSETS"); env && *env) return env;
+    return CLINIC_ASSET_DIR;
+}
+
+bool isPlainAssetName(const std::string& name) {
+    if (name.find('\\') != std::string::npos || name.find('\0') != std::string::npos)
+        return false;
+    std::string_view rest = name;
+    while (true) {
+        const auto slash = rest.find('/');
+        if (!plainComponent(rest.substr(0, slash))) return false;
+        if (slash == std::string_view::npos) return true;
+        rest.remove_prefix(slash + 1);
+    }
+}
+
+std::string assetPath(const std::string& name) {
+    if (!isPlainAssetName(name)) {
+        log("asset " + name + ": refused, not a plain file name inside the asset folder");
+        return {};
+    }
+    return assetDir() + "/" + name;
+}
+
+std::optional<std::string> readAssetFile(const std::string& name) {
+    const std::string path = assetPath(name);
+    if (path.empty()) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log("asset " + name + ": cannot open " + path + " (" + std::strerror(errno) + ")");
+        return std::nullopt;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) {
+        log("asset " + name + ": read error in " + path);
+        return std::nullopt;
+    }
+    return std::move(bytes).str();
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// Asset files by plain name, from one asset folder. The folder is, in order of precedence:
+// the one given to setAssetDir (the runner's --assets), the CLINIC_ASSETS environment
+// variable, or the folder the build generates. Names are file names, possibly in plain
+// subfolders ("fx/star.plist"); anything that could climb out of the folder is refused.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// Empty restores the default (environment, then the build's folder).
+void setAssetDir(std::string dir);
+[[nodiscard]] std::string assetDir();
+
+// True for "a.png" or "sub/a.png"; false for "", "/a", "../a", "a/./b", "a//b", "a\\b".
+[[nodiscard]] bool isPlainAssetName(const std::string& name);
+
+// Full path of the named asset, or "" (logged) when the name is refused.
+[[nodiscard]] std::string assetPath(const std::string& name);
+
+// The whole file. A refused name, a missing or an unreadable file logs one line naming the
+// file and the fault and gives nothing, so callers only report faults of the contents.
+[[nodiscard]] std::optional<std::string> readAssetFile(const std::string& name);
+
+}  // namespace engine

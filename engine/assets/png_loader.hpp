@@ -1,0 +1,29 @@
+// PNG pictures from the asset folder (libpng). probe reads only the file's header, so sizes
+// are known without decoding or a display; decode gives straight RGBA whatever the file
+// stores (palette, grey, 16-bit, interlaced). A bad file logs one line and gives nothing,
+// and the picture cache then shows a placeholder.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/picture.hpp"
+
+namespace engine {
+
+class PngPictureLoader : public PictureLoader {
+public:
+    std::optional<Size> probe(const std::string& name) override;
+    std::optional<Image> decode(const std::string& name) override;
+};
+
+// The size in a PNG's header; `what` names the file in the log line on a fault.
+std::optional<Size> pngHeaderSize(std::string_view headerBytes, const std::string& what);
+// Decodes PNG bytes to straight RGBA; `what` names the file in the log line on a fault.
+std::optional<Image> decodePng(std::string_view bytes, const std::string& what);
+
+// Points the picture cache at the PNG files of the asset folder.
+void installAssetPictures();
+
+}  // namespace engine
