@@ -1,0 +1,244 @@
+#include "runner/autoplay.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "engine/core/director.hpp"
+#include "engine/core/layer.hpp"
+#include "engine/core/sprite.hpp"
+#include "game/menus/loading_screen.hpp"
+#include "game/toolkit/generator.hpp"
+#include "runner/session.hpp"
+
+namespace runner {
+namespace {
+
+using engine::Vec2;
+
+constexpr double kStep = Session::kStep;
+constexpr double kGlideSeconds = 0.5;     // along the hint's path
+constexpr double kHoldLimit = 15.0;       // longest a finger stays down for one hint
+constexpr float kCircleStart = 8.f;       // radius of the first circle
+constexpr float kCircleGrowth = 1.5f;     // points a frame
+constexpr float kCircleMax = 240.f;
+constexpr float kCircleTurn = 0.45f;      // radians a frame
+constexpr double kTourOperationLimit = 600.0;
+const engine::Rect kScreen{0, 0, 768, 1024};
+
+engine::Scene* running() { return engine::Director::get().runningScene(); }
+std::string runningName() { return running() ? running()->name() : std::string(); }
+double now() { return engine::Director::get().time(); }
+
+void visit(const engine::Node& node, const std::function<void(const engine::Node&)>& fn) {
+    fn(node);
+    for (const engine::Node* child : node.children()) visit(*child, fn);
+}
+
+// The newest hint hand on screen: a child sees only a hand that has been placed.
+const HintHand* shownHint() {
+    if (!running() || engine::Director::get().isFading()) return nullptr;
+    const HintHand* found = nullptr;
+    visit(*running(), [&](const engine::Node& n) {
+        auto* hand = dynamic_cast<const HintHand*>(&n);
+        if (hand && hand->isVisible() && kScreen.contains(hand->worldBoundingBox().center()))
+            found = hand;
+    });
+    return found;
+}
+
+bool onScreen(const engine::Node& n) {
+    const engine::Rect box = n.worldBoundingBox();
+    return n.isVisible() && !box.empty() && kScreen.contains(box.center());
+}
+
+// A node of the running scene by name, when a child could see it.
+const engine::Node* visibleNode(const std::string& name) {
+    if (!running()) return nullptr;
+    const engine::Node* n = running()->findByName(name);
+    return n && onScreen(*n) ? n : nullptr;
+}
+
+Vec2 toWorld(const HintHand& hand, Vec2 p) {
+    return hand.parent() ? hand.parent()->convertToWorldSpace(p) : p;
+}
+
+// What a hand shows, to tell a new phase from the same hint shown again.
+struct HintView {
+    HintKind kind = HintKind::Move;
+    Vec2 from, via, to;
+    bool operator==(const HintView&) const = default;
+};
+
+bool sameHint(const HintHand* a, const HintHand* b) {
+    return a == b && a && a->kind == b->kind && a->from == b->from && a->via == b->via &&
+           a->to == b->to;
+}
+
+std::string operationScene(int op) { return "Surgery" + std::to_string(op); }
+
+}  // namespace
+
+void Autoplay::tapAt(Vec2 world) {
+    session_.down(world);
+    session_.frames(1);
+    session_.up(world);
+    session_.frames(1);
+}
+
+void Autoplay::shoot(const std::string& label) {
+    if (shotDir_.empty()) return;
+    char name[64];
+    std::snprintf(name, sizeof name, "/%03d-%s.png", ++shots_, label.c_str());
+    session_.screenshot(shotDir_ + name);
+}
+
+bool Autoplay::waitForScene(const std::string& name, double limit) {
+    const double end = now() + limit;
+    while (now() < end) {
+        if (runningName() == name && !engine::Director::get().isFading()) return true;
+        session_.frames(1);
+    }
+    return false;
+}
+
+// Down where the hand starts, along its path, then circles round where it ends.
+void Autoplay::follow(const HintHand& hint) {
+    const Vec2 nudge{static_cast<float>((attempt_ % 3) - 1) * 12.f,
+                     static_cast<float>(((attempt_ / 3) % 3) - 1) * 12.f};
+    const Vec2 from = toWorld(hint, hint.from) + nudge;
+    const Vec2 to = toWorld(hint, hint.to);
+    if (hint.kind == HintKind::Scale || hint.kind == HintKind::Jump) {
+        const HintHand* shown = &hint;
+        tapAt(from);
+        holdUntilHintChanges(shown, from);  // finger already up: this only waits
+        return;
+    }
+    std::vector<Vec2> path{from};
+    if (hint.kind == HintKind::DoubleMove) path.push_back(toWorld(hint, hint.via));
+    path.push_back(to);
+    const HintHand* shown = &hint;
+    session_.down(from);
+    const long legSteps = std::lround(kGlideSeconds / kStep);
+    for (size_t leg = 1; leg < path.size(); ++leg)
+        for (long k = 1; k <= legSteps; ++k) {
+            session_.frames(1);
+            session_.move(path[leg - 1] + (path[leg] - path[leg - 1]) * (float(k) / legSteps));
+        }
+    holdUntilHintChanges(shown, to);
+}
+
+// Keeps the finger moving in widening circles round `centre` (when it is down) until the
+// hand disappears and comes back, or shows something else, or the scene changes.
+void Autoplay::holdUntilHintChanges(const HintHand* shown, Vec2 centre) {
+    const std::string scene = runningName();
+    const double end = now() + kHoldLimit;
+    bool sawGone = false;
+    float radius = kCircleStart, angle = 0;
+    Vec2 finger = centre;
+    while (now() < end && runningName() == scene) {
+        session_.frames(1);
+        const HintHand* hint = shownHint();
+        if (!hint) sawGone = true;
+        else if (sawGone || !sameHint(hint, shown)) break;
+        angle += kCircleTurn;
+        radius = std::min(kCircleMax, radius + kCircleGrowth);
+        finger = centre + Vec2{std::cos(angle), std::sin(angle)} * radius;
+        session_.move(finger);
+    }
+    const bool progressed = sawGone || runningName() != scene;
+    attempt_ = progressed ? 0 : attempt_ + 1;
+    session_.up(finger);
+    session_.frames(1);
+}
+
+OperationResult Autoplay::playCurrent(double seconds) {
+    OperationResult result;
+    const std::string scene = runningName();
+    if (scene.rfind("Surgery", 0) == 0) result.op = std::atoi(scene.c_str() + 7);
+    const double start = now();
+    const long touchesBefore = session_.touches();
+    const double end = start + seconds;
+    HintView lastShot;
+    while (now() < end && runningName() == scene) {
+        if (const HintHand* hint = shownHint()) {
+            const HintView view{hint->kind, hint->from, hint->via, hint->to};
+            if (!(view == lastShot)) shoot("op" + std::to_string(result.op) + "-phase");
+            lastShot = view;
+            follow(*hint);
+        } else if (const engine::Node* next = visibleNode("nextButton")) {
+            shoot("op" + std::to_string(result.op) + "-done");
+            tapAt(next->worldBoundingBox().center());
+            session_.frames(30);
+        } else {
+            session_.frames(6);
+        }
+    }
+    result.finished = runningName() != scene;
+    result.seconds = now() - start;
+    result.touches = session_.touches() - touchesBefore;
+    return result;
+}
+
+bool Autoplay::reachWaitingRoom(double limit) {
+    const double end = now() + limit;
+    while (now() < end) {
+        if (runningName() == "LevelScreen" && !engine::Director::get().isFading()) return true;
+        const engine::Node* play = runningName() == "HelloWorld" ? visibleNode("playButton") : nullptr;
+        if (play && play->scaleX() > 0.5f && !engine::Director::get().isFading()) {
+            shoot("menu");
+            tapAt(play->worldBoundingBox().center());
+        }
+        session_.frames(6);
+    }
+    return false;
+}
+
+// Taps the bubble that shows the operation once it has grown, then waits for the scene.
+bool Autoplay::enterOperation(int op, double limit) {
+    const std::string picture = "LSurgP" + std::to_string(op) + ".png";
+    const double end = now() + limit;
+    while (now() < end && runningName() == "LevelScreen") {
+        for (int i = 1; i <= 4; ++i) {
+            auto* bubble = dynamic_cast<const engine::Sprite*>(
+                visibleNode("bubbles[" + std::to_string(i) + "]"));
+            if (bubble && bubble->pictureName() == picture && bubble->scaleX() > 0.5f) {
+                shoot("waiting-room");
+                tapAt(bubble->worldBoundingBox().center());
+                return waitForScene(operationScene(op), end - now());
+            }
+        }
+        session_.frames(6);
+    }
+    return false;
+}
+
+bool Autoplay::tour() {
+    session_.launch();
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double simStart = now();
+    bool all = true;
+    for (int op = 1; op <= 4; ++op) {
+        if (!LoadingScreen::opensScene(op)) continue;
+        OperationResult r;
+        r.op = op;
+        if (reachWaitingRoom(60) && enterOperation(op, 60)) {
+            r = playCurrent(kTourOperationLimit);
+            shoot("op" + std::to_string(op) + "-end");
+        }
+        all = all && r.finished;
+        session_.events().emit("autoplay", {{"op", op}, {"finished", r.finished},
+                                            {"seconds", round3(r.seconds)}, {"touches", r.touches}});
+        waitForScene("LevelScreen", 15);
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double simulated = now() - simStart;
+    session_.events().emit("autoplay-done", {{"finished", all},
+                                             {"seconds", round3(simulated)},
+                                             {"speed", round3(wall > 0 ? simulated / wall : 0)}});
+    return all;
+}
+
+}  // namespace runner

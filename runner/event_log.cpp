@@ -1,0 +1,24 @@
+#include "runner/event_log.hpp"
+
+#include <cmath>
+#include <ostream>
+
+namespace runner {
+
+double round3(double v) {
+    double r = std::round(v * 1000.0) / 1000.0;
+    return r == 0 ? 0.0 : r;  // no "-0"
+}
+
+double EventLog::now() const { return clock ? clock() : 0.0; }
+
+void EventLog::emit(const std::string& ev, const Json& fields) {
+    Json line;
+    line["t"] = round3(now());
+    line["ev"] = ev;
+    for (const auto& [key, value] : fields.items()) line[key] = value;
+    *out_ << line.dump() << '\n';
+    out_->flush();
+}
+
+}  // namespace runner

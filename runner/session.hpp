@@ -1,0 +1,68 @@
+// One headless run of the game: fresh engine and game state, recording services whose
+// calls come out as JSON events, and the fixed 1/60 s clock. Scripts, the autoplay and the
+// end-to-end tests all drive the game through it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "engine/core/input.hpp"
+#include "engine/core/math.hpp"
+#include "runner/event_log.hpp"
+#include "runner/state_dump.hpp"
+
+namespace runner {
+
+class Session {
+public:
+    explicit Session(std::ostream& out);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    static constexpr double kStep = 1.0 / 60.0;
+
+    // Before launch only.
+    void setSeed(std::uint32_t seed);
+    void setFrame(engine::Size pixels);
+
+    // Starts the game (the application's launch handler) unless it runs already.
+    void launch();
+    [[nodiscard]] bool launched() const { return launched_; }
+
+    void frames(long n);
+    void wait(double seconds);  // whole steps of 1/60 s
+    void down(engine::Vec2 p);
+    void move(engine::Vec2 p);
+    void up(engine::Vec2 p);
+    void key(engine::Key k);
+
+    void dump();
+    // False when no node has that path.
+    bool dump(const std::string& path);
+    // Renders the current frame to a PNG; false (and a log event) when it cannot be written.
+    bool screenshot(const std::string& file);
+
+    // Called after every step (the window's replay shows the frame); false stops the run.
+    std::function<bool()> onFrame;
+    [[nodiscard]] bool stopped() const { return stopped_; }
+
+    [[nodiscard]] EventLog& events() { return events_; }
+    [[nodiscard]] AudioState audioState() const;
+    [[nodiscard]] long touches() const { return touches_; }
+
+private:
+    struct Services;
+    EventLog events_;
+    std::unique_ptr<Services> services_;
+    std::uint32_t seed_ = 1;
+    engine::Size frame_{768, 1024};
+    bool launched_ = false;
+    bool stopped_ = false;
+    long touches_ = 0;
+};
+
+}  // namespace runner

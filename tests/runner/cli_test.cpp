@@ -1,0 +1,67 @@
+// The clinic program as outside checks call it: exit codes and where messages go.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+Result run(const std::string& args) {
+    const std::string command = std::string(CLINIC_BINARY) + " " + args + " 2>&1";
+    Result r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
+    const int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+TEST(Cli, ExitCodes) {
+    const struct {
+        const char* args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"--help", 0, "--check-assets"},
+        {"--bogus", 2, "unknown option"},
+        {"--seed", 2, "needs"},
+        {"--frame 10 x", 2, "bad value"},
+        {"--headless", 2, "--script"},
+        {"--headless --script /nonexistent/file", 2, "cannot read"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+TEST(Cli, ScriptFromStandardInputAndBadLine) {
+    Result ok = run("--headless --script - <<'EOF'\nwait 0.5\ndump\nEOF\n");
+    EXPECT_EQ(ok.status, 0) << ok.out;
+    EXPECT_NE(ok.out.find("\"ev\":\"dump\""), std::string::npos);
+
+    Result bad = run("--headless --script - <<'EOF'\nwait 0.5\n\nfly away\nEOF\n");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.out.find("line 3"), std::string::npos) << bad.out;
+}
+
+TEST(Cli, CheckAssetsListsWhatIsMissing) {
+    const std::string empty = testing::TempDir() + "/no-assets";
+    std::system(("mkdir -p " + empty).c_str());
+    const Result r = run("--check-assets " + empty);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("missing: Com_BG.png"), std::string::npos) << r.out.substr(0, 400);
+}
+
+}  // namespace
