@@ -1,0 +1,97 @@
+#include "engine/particles/particle_system.hpp"
+
+#include <algorithm>
+
+#include "engine/assets/asset_files.hpp"
+#include "engine/core/picture.hpp"
+#include "engine/render/draw_list.hpp"
+
+namespace engine {
+namespace {
+
+std::uint8_t channel(float unit) {
+    return static_cast<std::uint8_t>(std::clamp(unit, 0.f, 1.f) * 255.f + 0.5f);
+}
+
+}  // namespace
+
+std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
+    std::optional<ParticleConfig> config;
+    // A missing file is logged by the asset reader; a bad one by the particle reader.
+    if (const auto text = readAssetFile(plistFile)) config = readParticleConfig(*text, plistFile);
+    return std::make_unique<ParticleSystem>(std::move(config), plistFile);
+}
+
+ParticleSystem::ParticleSystem(std::optional<ParticleConfig> config, std::string file)
+    : file_(std::move(file)) {
+    if (!config) return;
+    if (!config->textureFileName.empty())
+        texture_ = PictureCache::get().picture(config->textureFileName);
+    emitter_.emplace(std::move(*config), random());
+    resetSystem();
+}
+
+void ParticleSystem::stopSystem() {
+    if (emitter_) emitter_->stop();
+}
+
+void ParticleSystem::resetSystem() {
+    if (!emitter_) return;
+    emitter_->reset();
+    if (!updating_) {
+        updating_ = true;
+        scheduleUpdate([this](double dt) { advance(dt); });
+    }
+}
+
+bool ParticleSystem::isActive() const { return emitter_ && emitter_->isEmitting(); }
+
+std::size_t ParticleSystem::particleCount() const {
+    return emitter_ ? emitter_->particles().size() : 0;
+}
+
+bool ParticleSystem::isFinished() const { return !emitter_ || emitter_->isFinished(); }
+
+const ParticleConfig* ParticleSystem::config() const {
+    return emitter_ ? &emitter_->config() : nullptr;
+}
+
+bool ParticleSystem::shownInTree() const {
+    for (const Node* n = this; n; n = n->parent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+
+void ParticleSystem::advance(double dt) {
+    if (!shownInTree()) return;
+    emitter_->update(dt);
+    if (emitter_->isFinished()) {
+        updating_ = false;
+        unscheduleUpdate();  // the last thing done here: this callback is gone
+    }
+}
+
+void ParticleSystem::draw(DrawList& list, const Affine& toWorld) const {
+    if (!emitter_ || emitter_->particles().empty()) return;
+    const Image* image = texture_ ? &texture_->image() : nullptr;
+    const Rect source = image ? Rect(0, 0, static_cast<float>(image->width),
+                                     static_cast<float>(image->height))
+                              : Rect();
+    const float opacity = static_cast<float>(this->opacity()) / 255.f;
+    const bool additive = emitter_->config().blendAdditive;
+    for (const Particle& p : emitter_->particles()) {
+        if (p.size <= 0 || p.color.a <= 0) continue;
+        DrawQuad q;
+        q.image = image;
+        q.source = source;
+        q.size = {p.size, p.size};
+        q.transform = toWorld * Affine::translation(p.pos) * Affine::rotation(p.rotation) *
+                      Affine::translation({-p.size / 2, -p.size / 2});
+        q.tint = {channel(p.color.r), channel(p.color.g), channel(p.color.b),
+                  channel(p.color.a * opacity)};
+        q.additive = additive;
+        list.add(q);
+    }
+}
+
+}  // namespace engine
