@@ -75,18 +75,24 @@ public:
     void run() override { target_->removeFromParent(); }
 };
 
+// Position actions stack: each applies only its own change since its last step, so a move
+// and a jump (or two moves) on one node add up instead of overwriting each other.
 class MoveBy : public IntervalAction {
 public:
     MoveBy(double d, Vec2 v, bool absolute) : IntervalAction(d), v_(v), absolute_(absolute) {}
     void start(Node* t) override {
         IntervalAction::start(t);
-        from_ = t->position();
+        from_ = previous_ = t->position();
         delta_ = absolute_ ? v_ - from_ : v_;
     }
-    void update(float t) override { target_->setPosition(from_ + delta_ * t); }
+    void update(float t) override {
+        from_ += target_->position() - previous_;
+        previous_ = from_ + delta_ * t;
+        target_->setPosition(previous_);
+    }
 
 private:
-    Vec2 v_, from_, delta_;
+    Vec2 v_, from_, previous_, delta_;
     bool absolute_;
 };
 
@@ -96,18 +102,20 @@ public:
         : IntervalAction(d), v_(v), height_(h), jumps_(std::max(1, jumps)), absolute_(absolute) {}
     void start(Node* t) override {
         IntervalAction::start(t);
-        from_ = t->position();
+        from_ = previous_ = t->position();
         delta_ = absolute_ ? v_ - from_ : v_;
     }
     void update(float t) override {
         double f = std::fmod(static_cast<double>(t) * jumps_, 1.0);
         if (f < 0) f += 1.0;
         float lift = static_cast<float>(height_ * 4.0 * f * (1.0 - f));
-        target_->setPosition(from_.x + delta_.x * t, from_.y + delta_.y * t + lift);
+        from_ += target_->position() - previous_;
+        previous_ = Vec2{from_.x + delta_.x * t, from_.y + delta_.y * t + lift};
+        target_->setPosition(previous_);
     }
 
 private:
-    Vec2 v_, from_, delta_;
+    Vec2 v_, from_, previous_, delta_;
     float height_;
     int jumps_;
     bool absolute_;

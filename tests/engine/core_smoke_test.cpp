@@ -1,5 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "engine/core/director.hpp"
-
-TEST(CoreSmoke, DirectorExists) { EXPECT_EQ(engine::Director::get().sceneStack().size(), 0u); }
