@@ -1,0 +1,24 @@
+// LoadingScreen: every major scene change passes through it. It loops its animation, gives
+// the host a chance at an interstitial at 3.5 s, and at 5 s opens the scene LEVEL_NO names.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/layer.hpp"
+
+namespace engine { class SkeletonNode; }
+
+class LoadingScreen : public engine::Layer {
+public:
+    static std::unique_ptr<engine::Scene> createScene();
+    bool init() override;
+
+    void call_full_ad(float dt);
+    void replaceScreen(float dt);
+
+    bool onTouchBegan(engine::Vec2 world) override;
+    void onTouchMoved(engine::Vec2 world) override;
+    void onTouchEnded(engine::Vec2 world) override;
+
+    engine::SkeletonNode* loadingAnimation = nullptr;
+};
