@@ -41,9 +41,6 @@ protected:
         popup = screen<Ad_Popup>();
         ASSERT_NE(popup, nullptr);
     }
-    [[nodiscard]] static Vec2 worldCentre(const engine::Node* node) {
-        return node->parent()->convertToWorldSpace(node->position());
-    }
     FakeOperation* operation = nullptr;
     Ad_Popup* popup = nullptr;
 };

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -90,6 +92,8 @@ protected:
         director.onSceneChange = nullptr;
         director.setAudio(nullptr);
         director.setSettings(nullptr);
+        setHost(nullptr);  // back to the desktop bridge
+        host_ = nullptr;
         engine::setLogSink(nullptr);
     }
 
@@ -111,6 +115,14 @@ protected:
     void move(engine::Vec2 p) { driver.touchMove(p); frames(1); }
     void up(engine::Vec2 p) { driver.touchUp(p); frames(1); }
     void tap(engine::Vec2 p) { down(p); up(p); }
+    // Down at `from`, then one move a frame along the line to `to` for `seconds`; no up.
+    void drag(engine::Vec2 from, engine::Vec2 to, double seconds) {
+        down(from);
+        const int steps = std::max(1, static_cast<int>(std::lround(seconds * 60)));
+        for (int i = 1; i <= steps; ++i) {
+            move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+        }
+    }
     // A tap at the centre of a node's box in world coordinates.
     void tapNode(const std::string& path) {
         engine::Node* node = findNode(path);
@@ -126,6 +138,11 @@ protected:
     }
 
     // ---- looking ---------------------------------------------------------------------------
+    // Where a node's anchor point is on screen (the point to touch it at).
+    [[nodiscard]] static engine::Vec2 worldCentre(const engine::Node* node) {
+        return node->parent() ? node->parent()->convertToWorldSpace(node->position())
+                              : node->position();
+    }
     // "LevelScreen/bubbles[2]": a scene on the stack by class name, then member names, each
     // found anywhere below the one before. Without a scene name it looks in the running one.
     [[nodiscard]] static engine::Node* findNode(const std::string& path) {

@@ -14,9 +14,6 @@ protected:
         runScene(HelloWorld::createScene());
         return screen<HelloWorld>();
     }
-    [[nodiscard]] static Vec2 worldCentre(const engine::Node* node) {
-        return node->parent()->convertToWorldSpace(node->position());
-    }
     [[nodiscard]] std::vector<std::pair<std::string, float>> volumes() const {
         std::vector<std::pair<std::string, float>> changes;
         for (const auto& event : audio.events()) {

@@ -18,9 +18,6 @@ protected:
         runScene(LevelScreen::createScene());
         return screen<LevelScreen>();
     }
-    [[nodiscard]] static Vec2 worldCentre(const engine::Node* node) {
-        return node->parent()->convertToWorldSpace(node->position());
-    }
 };
 
 TEST_F(WaitingRoomTest, EveryDealIsAPermutationShownByTheBubbles) {

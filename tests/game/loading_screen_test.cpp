@@ -82,7 +82,7 @@ TEST_F(LoadingScreenTest, RoutesEachLevelToItsScene) {
     const struct {
         int level;
         const char* scene;
-    } cases[] = {{0, "HelloWorld"}, {20, "LevelScreen"}};
+    } cases[] = {{0, "HelloWorld"}, {1, "Surgery1"}, {20, "LevelScreen"}};
     for (const auto& c : cases) {
         openLoadingScreen(c.level);
         advance(6.5);
