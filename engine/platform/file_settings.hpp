@@ -1,0 +1,40 @@
+// The settings store on disk: one small "key=value" file in the user's data folder
+// ($XDG_DATA_HOME, else ~/.local/share, then smile-clinic/settings). setInteger changes
+// memory only; flush writes the whole file to a temporary file beside it and renames it over
+// the old one, so a crash leaves either the old file or the new one, never a torn one.
+// A corrupt file is reported once when read and replaced by the next flush.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+#include "engine/core/settings.hpp"
+
+namespace engine {
+
+class FileSettings : public SettingsStore {
+public:
+    explicit FileSettings(std::filesystem::path file = defaultPath());
+
+    // $XDG_DATA_HOME/smile-clinic/settings, or ~/.local/share/smile-clinic/settings.
+    [[nodiscard]] static std::filesystem::path defaultPath();
+    [[nodiscard]] const std::filesystem::path& path() const { return file_; }
+
+    // Told of every write, as RecordingSettings tells them (the runner may print them).
+    std::function<void(const std::string& key, int value)> onSet;
+    std::function<void()> onFlush;
+
+    void setInteger(const std::string& key, int value) override;
+    void flush() override;
+    [[nodiscard]] std::map<std::string, int> values() const override { return values_; }
+
+private:
+    void load();
+    [[nodiscard]] bool write() const;
+
+    std::filesystem::path file_;
+    std::map<std::string, int> values_;
+    bool dirty_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+// The host bridge off Android: there are no advertisements to show, so each call is only
+// reported (the headless runner prints `host` and `open-url` lines). With openInBrowser
+// (a window is open) addresses are opened in the browser too; headless runs open nothing.
+// Banner and interstitial placeholders are not drawn.
+#pragma once
+
+#include <functional>
+
+#include "game/platform/host.hpp"
+
+class DesktopHostBridge : public HostBridge {
+public:
+    std::function<void(const std::string& method)> onCall;
+    std::function<void(const std::string& url)> onOpenURL;
+    bool openInBrowser = false;
+
+    void callStatic(const char* method) override;
+    // True when the address was handed on: to the browser, or only reported when headless.
+    bool openURL(const std::string& url) override;
+};
