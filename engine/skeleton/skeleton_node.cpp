@@ -13,6 +13,8 @@ namespace engine {
 namespace {
 
 const std::string kNoAnimation;
+// Absorbs the drift of summing frame steps, so the end is reached on its frame.
+constexpr double kTimeSlack = 1e-9;
 
 // Reads one file with `reader`; a missing file was already logged by the asset reader.
 template <class Reader>
@@ -124,11 +126,14 @@ bool SkeletonNode::shownInTree() const {
 
 void SkeletonNode::advance(double dt) {
     if (!shownInTree()) return;
-    const float duration = animation_->duration;
-    time_ = std::max(time_ + static_cast<float>(dt) * timeScale_, 0.f);
-    if (loop_) time_ = duration > 0 ? std::fmod(time_, duration) : 0.f;
-    else time_ = std::min(time_, duration);
-    pose_.apply(*animation_, time_);
+    const double duration = animation_->duration;
+    time_ = std::max(time_ + dt * timeScale_, 0.0);
+    if (time_ + kTimeSlack >= duration) {
+        if (!loop_) time_ = duration;
+        else if (duration <= 0) time_ = 0;
+        else time_ = std::max(time_ - duration * std::floor((time_ + kTimeSlack) / duration), 0.0);
+    }
+    pose_.apply(*animation_, static_cast<float>(time_));
     if (isComplete()) {
         updating_ = false;
         unscheduleUpdate();  // the last thing done here: this callback is gone

@@ -37,7 +37,7 @@ public:
     // "" before any animation.
     [[nodiscard]] const std::string& currentAnimation() const;
     // Seconds into the current animation: wrapped when it loops, held at its end when not.
-    [[nodiscard]] float animationTime() const { return time_; }
+    [[nodiscard]] float animationTime() const { return static_cast<float>(time_); }
     [[nodiscard]] bool isLooping() const { return loop_; }
     // A one-shot animation has reached its end.
     [[nodiscard]] bool isComplete() const;
@@ -73,7 +73,7 @@ private:
     std::vector<std::vector<Piece>> pieces_;  // per slot, per attachment
     const AnimationData* animation_ = nullptr;
     bool loop_ = false;
-    float time_ = 0;
+    double time_ = 0;  // summed in double so whole frames land on their keys
     float timeScale_ = 1;
     bool updating_ = false;
 };

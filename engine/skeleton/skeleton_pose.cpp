@@ -5,10 +5,13 @@
 namespace engine {
 namespace {
 
+// A key counts from the frame that reaches its time, float rounding notwithstanding.
+constexpr float kKeySlack = 1e-5f;
+
 // The key in force at `time`: the last one at or before it (the first before any).
 template <class Key>
 std::size_t keyAt(const std::vector<Key>& keys, float time) {
-    const auto after = std::upper_bound(keys.begin(), keys.end(), time,
+    const auto after = std::upper_bound(keys.begin(), keys.end(), time + kKeySlack,
                                         [](float t, const Key& k) { return t < k.time; });
     return after == keys.begin() ? 0 : static_cast<std::size_t>(after - keys.begin() - 1);
 }
@@ -62,7 +65,7 @@ void SkeletonPose::apply(const AnimationData& animation, float time) {
         }
     }
     for (const SlotTimeline& t : animation.slots) {
-        if (t.keys.empty() || time < t.keys.front().time) continue;  // setup until the first key
+        if (t.keys.empty() || time + kKeySlack < t.keys.front().time) continue;  // setup until the first key
         attachments_[static_cast<std::size_t>(t.slot)] = t.keys[keyAt(t.keys, time)].attachment;
     }
     updateWorld();
