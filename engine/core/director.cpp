@@ -47,12 +47,7 @@ private:
     float music_ = 1, effects_ = 1;
 };
 
-enum class InputKind { Began, Moved, Ended, Key };
-struct InputEvent {
-    InputKind kind;
-    Vec2 point;
-    Key key = Key::Other;
-};
+using InputKind = InputEvent::Kind;
 
 // Nodes of a tree in draw order (z < 0 children, the node, the rest).
 void drawOrder(Node* n, std::vector<Node*>& out) {
@@ -305,10 +300,14 @@ bool Director::displayStats() const { return impl_->stats; }
 
 // ---- input -----------------------------------------------------------------------------
 
-void Director::queueTouchBegan(Vec2 world) { impl_->queue.push_back({InputKind::Began, world}); }
-void Director::queueTouchMoved(Vec2 world) { impl_->queue.push_back({InputKind::Moved, world}); }
-void Director::queueTouchEnded(Vec2 world) { impl_->queue.push_back({InputKind::Ended, world}); }
-void Director::queueKey(Key key) { impl_->queue.push_back({InputKind::Key, {}, key}); }
+void Director::queueInput(const InputEvent& e) {
+    if (onInputQueued) onInputQueued(e);
+    impl_->queue.push_back(e);
+}
+void Director::queueTouchBegan(Vec2 world) { queueInput({InputKind::TouchBegan, world}); }
+void Director::queueTouchMoved(Vec2 world) { queueInput({InputKind::TouchMoved, world}); }
+void Director::queueTouchEnded(Vec2 world) { queueInput({InputKind::TouchEnded, world}); }
+void Director::queueKey(Key key) { queueInput({InputKind::Key, {}, key}); }
 
 void Director::dispatchInput() {
     auto& rt = detail::runtime();
@@ -348,7 +347,7 @@ void Director::dispatchInput() {
             return out;
         };
         switch (ev.kind) {
-            case InputKind::Began: {
+            case InputKind::TouchBegan: {
                 m.claimed.clear();
                 std::vector<std::uint64_t> ids;
                 for (auto* e : ordered(rt.touches)) ids.push_back(e->id);
@@ -368,14 +367,14 @@ void Director::dispatchInput() {
                 }
                 break;
             }
-            case InputKind::Moved:
-            case InputKind::Ended: {
+            case InputKind::TouchMoved:
+            case InputKind::TouchEnded: {
                 std::vector<std::uint64_t> ids = m.claimed;
-                if (ev.kind == InputKind::Ended) m.claimed.clear();
+                if (ev.kind == InputKind::TouchEnded) m.claimed.clear();
                 for (std::uint64_t id : ids) {
                     detail::TouchEntry* e = findTouch(id);
                     if (e == nullptr || !e->node->isRunning()) continue;
-                    if (ev.kind == InputKind::Moved) {
+                    if (ev.kind == InputKind::TouchMoved) {
                         if (e->listener.moved) e->listener.moved(ev.point);
                     } else {
                         if (e->listener.ended) e->listener.ended(ev.point);

@@ -30,6 +30,14 @@ class PictureCache;
 enum class SceneOp { Run, Replace, ReplaceAll, Push, Pop };
 const char* toString(SceneOp op);  // "run", "replace", "replace-all", "push", "pop"
 
+// One input as it is queued for the next frame.
+struct InputEvent {
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, Key };
+    Kind kind = Kind::TouchBegan;
+    Vec2 point;
+    Key key = Key::Other;
+};
+
 enum class FitPolicy { ExactFit };
 
 class Director {
@@ -69,6 +77,9 @@ public:
     void queueTouchMoved(Vec2 world);
     void queueTouchEnded(Vec2 world);
     void queueKey(Key key);
+    void queueInput(const InputEvent& e);
+    // Hears every input as it is queued (the window's recorder writes it down).
+    std::function<void(const InputEvent&)> onInputQueued;
 
     // ---- screen ------------------------------------------------------------------------
     // The device frame in pixels; before a design resolution is set the visible size is it.
