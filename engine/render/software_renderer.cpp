@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -83,68 +84,127 @@ void rowSpans(const std::vector<PixelRect>* clip, int y, int x0, int x1, std::ve
     out.resize(kept);
 }
 
-struct Rgba {
-    float r, g, b, a;  // colour 0..255, alpha 0..1
+struct Texel {
+    int r, g, b, a;  // 0..255
 };
+
+int fastFloor(float f) {
+    const int i = int(f);
+    return i - (f < float(i) ? 1 : 0);
+}
+
+// x / 255 rounded, for x in 0..255*255.
+int div255(int x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
 
 // Reads texels of one quad's source rectangle, never outside it (atlas neighbours stay out).
 class Sampler {
 public:
-    Sampler(const Image& img, const Rect& src, Sampling mode) : img_(img), mode_(mode) {
+    Sampler(const Image& img, const Rect& src, Sampling mode)
+        : base_(img.rgba.data()), stride_(std::size_t(img.width) * 4), mode_(mode) {
         x0_ = std::clamp(int(std::floor(src.minX())), 0, img.width - 1);
         y0_ = std::clamp(int(std::floor(src.minY())), 0, img.height - 1);
         x1_ = std::clamp(int(std::ceil(src.maxX())) - 1, x0_, img.width - 1);
         y1_ = std::clamp(int(std::ceil(src.maxY())) - 1, y0_, img.height - 1);
     }
 
-    [[nodiscard]] Rgba at(float tx, float ty) const {
+    [[nodiscard]] Texel at(float tx, float ty) const {
         if (mode_ == Sampling::Nearest) {
-            const std::uint8_t* p = texel(clampX(int(std::floor(tx))), clampY(int(std::floor(ty))));
-            return {float(p[0]), float(p[1]), float(p[2]), float(p[3])};
+            const std::uint8_t* p = texel(clampX(fastFloor(tx)), clampY(fastFloor(ty)));
+            return {p[0], p[1], p[2], p[3]};
         }
         const float fx = tx - 0.5f, fy = ty - 0.5f;
-        const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
-        const float wx = fx - float(ix), wy = fy - float(iy);
-        const std::uint8_t* p00 = texel(clampX(ix), clampY(iy));
-        const std::uint8_t* p10 = texel(clampX(ix + 1), clampY(iy));
-        const std::uint8_t* p01 = texel(clampX(ix), clampY(iy + 1));
-        const std::uint8_t* p11 = texel(clampX(ix + 1), clampY(iy + 1));
-        float out[4];
-        for (int k = 0; k < 4; ++k) {
-            const float top = float(p00[k]) + (float(p10[k]) - float(p00[k])) * wx;
-            const float bottom = float(p01[k]) + (float(p11[k]) - float(p01[k])) * wx;
-            out[k] = top + (bottom - top) * wy;
-        }
-        return {out[0], out[1], out[2], out[3]};
+        const int ix = fastFloor(fx), iy = fastFloor(fy);
+        const std::uint32_t wx = std::uint32_t((fx - float(ix)) * 256);
+        const std::uint32_t wy = std::uint32_t((fy - float(iy)) * 256);
+        const int xa = clampX(ix), xb = clampX(ix + 1);
+        const std::uint8_t* rowA = base_ + std::size_t(clampY(iy)) * stride_;
+        const std::uint8_t* rowB = base_ + std::size_t(clampY(iy + 1)) * stride_;
+        // Two channels per 32-bit word (red and blue, green and alpha), 8.8 fixed point.
+        const std::uint32_t p00 = word(rowA + xa * 4), p10 = word(rowA + xb * 4);
+        const std::uint32_t p01 = word(rowB + xa * 4), p11 = word(rowB + xb * 4);
+        const std::uint32_t rb = lerp(lerp(p00 & kLanes, p10 & kLanes, wx), lerp(p01 & kLanes, p11 & kLanes, wx), wy);
+        const std::uint32_t ga = lerp(lerp((p00 >> 8) & kLanes, (p10 >> 8) & kLanes, wx),
+                                      lerp((p01 >> 8) & kLanes, (p11 >> 8) & kLanes, wx), wy);
+        return {int(rb & 0xff), int(ga & 0xff), int((rb >> 16) & 0xff), int((ga >> 16) & 0xff)};
     }
 
 private:
     [[nodiscard]] int clampX(int x) const { return std::clamp(x, x0_, x1_); }
     [[nodiscard]] int clampY(int y) const { return std::clamp(y, y0_, y1_); }
     [[nodiscard]] const std::uint8_t* texel(int x, int y) const {
-        return &img_.rgba[(std::size_t(y) * std::size_t(img_.width) + std::size_t(x)) * 4];
+        return base_ + std::size_t(y) * stride_ + std::size_t(x) * 4;
+    }
+    static constexpr std::uint32_t kLanes = 0x00ff00ff;
+    static std::uint32_t word(const std::uint8_t* p) {
+        return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+               std::uint32_t(p[3]) << 24;
+    }
+    // Both 8-bit lanes of a and b at once; w in 0..256.
+    static std::uint32_t lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+        return ((a * (256 - w) + b * w) >> 8) & kLanes;
     }
 
-    const Image& img_;
+    const std::uint8_t* base_;
+    std::size_t stride_;
     Sampling mode_;
     int x0_, y0_, x1_, y1_;
 };
 
 std::uint8_t toByte(float v) { return std::uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
-void blend(std::uint8_t* d, const Rgba& s, bool additive) {
+// Blends one source pixel (straight alpha, 0..255) onto the target.
+void blend(std::uint8_t* d, Texel s, bool additive) {
     if (s.a <= 0) return;
-    const float src[3] = {s.r, s.g, s.b};
-    const float da = d[3] / 255.0f;
     if (additive) {
-        for (int k = 0; k < 3; ++k) d[k] = toByte(d[k] + src[k] * s.a);
-        d[3] = toByte(std::min(1.0f, da + s.a) * 255);
+        d[0] = std::uint8_t(std::min(255, d[0] + div255(s.r * s.a)));
+        d[1] = std::uint8_t(std::min(255, d[1] + div255(s.g * s.a)));
+        d[2] = std::uint8_t(std::min(255, d[2] + div255(s.b * s.a)));
+        d[3] = std::uint8_t(std::min(255, d[3] + s.a));
         return;
     }
-    // Straight-alpha "over", exact also on a transparent target.
-    const float outA = s.a + da * (1 - s.a);
-    for (int k = 0; k < 3; ++k) d[k] = toByte((src[k] * s.a + d[k] * da * (1 - s.a)) / outA);
+    if (s.a == 255) {
+        d[0] = std::uint8_t(s.r), d[1] = std::uint8_t(s.g), d[2] = std::uint8_t(s.b), d[3] = 255;
+        return;
+    }
+    if (d[3] == 255) {  // the usual case: an opaque frame
+        const int keep = 255 - s.a;
+        d[0] = std::uint8_t(div255(s.r * s.a + d[0] * keep));
+        d[1] = std::uint8_t(div255(s.g * s.a + d[1] * keep));
+        d[2] = std::uint8_t(div255(s.b * s.a + d[2] * keep));
+        return;
+    }
+    // Straight-alpha "over" on a see-through target.
+    const float sa = float(s.a) / 255, da = float(d[3]) / 255;
+    const float outA = sa + da * (1 - sa);
+    const float src[3] = {float(s.r), float(s.g), float(s.b)};
+    for (int k = 0; k < 3; ++k) d[k] = toByte((src[k] * sa + float(d[k]) * da * (1 - sa)) / outA);
     d[3] = toByte(outA * 255);
+}
+
+// The pixel-centre x range of one row where a local coordinate c = k * x + c0 lies in
+// [0, limit); narrows [lo, hi].
+void narrow(float k, float c0, float limit, float& lo, float& hi) {
+    if (std::abs(k) < 1e-9f) {
+        if (c0 < 0 || c0 >= limit) hi = lo - 1;
+        return;
+    }
+    float a = -c0 / k, b = (limit - c0) / k;
+    if (a > b) std::swap(a, b);
+    lo = std::max(lo, a);
+    hi = std::min(hi, b);
+}
+
+bool near(float a, float b) { return std::abs(a - b) < 1e-4f; }
+
+// True when each pixel centre falls on a texel centre, one texel per pixel (a picture at
+// its own size, unturned): bilinear then reads exactly what nearest reads, only slower.
+bool alignedOneToOne(const Affine& toLocal, float kx, float ox, float ky, float oy) {
+    const float dxx = kx * toLocal.a, dxy = kx * toLocal.c, dyx = ky * toLocal.b, dyy = ky * toLocal.d;
+    if (!near(std::abs(dxx), 1) || !near(dxy, 0) || !near(dyx, 0) || !near(std::abs(dyy), 1))
+        return false;
+    const float tx = ox + kx * (toLocal.a * 0.5f + toLocal.c * 0.5f + toLocal.tx) - 0.5f;
+    const float ty = oy + ky * (toLocal.b * 0.5f + toLocal.d * 0.5f + toLocal.ty) - 0.5f;
+    return near(tx, std::round(tx)) && near(ty, std::round(ty));
 }
 
 }  // namespace
@@ -158,12 +218,8 @@ SoftwareRenderer::SoftwareRenderer(int width, int height, Size design) : design_
 }
 
 void SoftwareRenderer::render(const DrawList& list) {
-    for (std::size_t i = 0; i < target_.rgba.size(); i += 4) {
-        target_.rgba[i] = clear_.r;
-        target_.rgba[i + 1] = clear_.g;
-        target_.rgba[i + 2] = clear_.b;
-        target_.rgba[i + 3] = clear_.a;
-    }
+    const std::uint8_t clear[4] = {clear_.r, clear_.g, clear_.b, clear_.a};
+    for (std::size_t i = 0; i < target_.rgba.size(); i += 4) std::memcpy(&target_.rgba[i], clear, 4);
     for (const DrawQuad& q : list.quads) {
         const bool clipped = q.clip >= 0 && std::size_t(q.clip) < list.clips.size();
         drawQuad(q, clipped ? &list.clips[std::size_t(q.clip)] : nullptr);
@@ -196,17 +252,22 @@ void SoftwareRenderer::drawQuad(const DrawQuad& q, const std::vector<Rect>* clip
     const float ox = q.flipX ? src.maxX() : src.minX();
     const float ky = (q.flipY ? src.size.height : -src.size.height) / h;
     const float oy = q.flipY ? src.minY() : src.maxY();
-    const Sampler* sampler = nullptr;
-    std::optional<Sampler> own;
-    if (q.image) sampler = &own.emplace(*q.image, src, sampling_);
-    const Rgba solid{float(q.tint.r), float(q.tint.g), float(q.tint.b), q.tint.a / 255.0f};
-    const float tr = q.tint.r / 255.0f, tg = q.tint.g / 255.0f, tb = q.tint.b / 255.0f;
-    const float ta = q.tint.a / (255.0f * 255.0f);
+    std::optional<Sampler> sampler;
+    if (q.image) sampler.emplace(*q.image, src, alignedOneToOne(toLocal, kx, ox, ky, oy) ? Sampling::Nearest : sampling_);
+    const Texel solid{q.tint.r, q.tint.g, q.tint.b, q.tint.a};
+    const bool tinted = q.tint.r != 255 || q.tint.g != 255 || q.tint.b != 255;
 
     std::vector<Span> spans;
     for (int y = box.y0; y < box.y1; ++y) {
-        rowSpans(clip ? &clipPixels : nullptr, y, box.x0, box.x1, spans);
         const float py = float(y) + 0.5f;
+        // Only the part of the row the quad covers (a turned quad fills half its box).
+        float lo = float(box.x0), hi = float(box.x1);
+        narrow(toLocal.a, toLocal.c * py + toLocal.tx, w, lo, hi);
+        narrow(toLocal.b, toLocal.d * py + toLocal.ty, h, lo, hi);
+        if (hi < lo) continue;
+        const int from = std::max(box.x0, int(std::floor(lo - 0.5f)));
+        const int to = std::min(box.x1, int(std::ceil(hi - 0.5f)) + 1);
+        rowSpans(clip ? &clipPixels : nullptr, y, from, to, spans);
         for (const Span& s : spans) {
             float u = toLocal.a * (float(s.first) + 0.5f) + toLocal.c * py + toLocal.tx;
             float v = toLocal.b * (float(s.first) + 0.5f) + toLocal.d * py + toLocal.ty;
@@ -217,8 +278,10 @@ void SoftwareRenderer::drawQuad(const DrawQuad& q, const std::vector<Rect>* clip
                     blend(d, solid, q.additive);
                     continue;
                 }
-                const Rgba t = sampler->at(ox + kx * u, oy + ky * v);
-                blend(d, {t.r * tr, t.g * tg, t.b * tb, t.a * ta}, q.additive);
+                Texel t = sampler->at(ox + kx * u, oy + ky * v);
+                if (tinted) t = {div255(t.r * q.tint.r), div255(t.g * q.tint.g), div255(t.b * q.tint.b), t.a};
+                t.a = div255(t.a * q.tint.a);
+                blend(d, t, q.additive);
             }
         }
     }

@@ -97,8 +97,11 @@ TEST(SoftwareRenderer, TopImageRowLandsAtTheTopAndFlipsMirror) {
     const Image img = quadrants();
     struct Case {
         bool flipX, flipY;
-        Color topLeft;
-    } cases[] = {{false, false, kRed}, {true, false, kGreen}, {false, true, kBlue}, {true, true, kWhite}};
+        Color topLeft, bottomRight;
+    } cases[] = {{false, false, kRed, kWhite},
+                 {true, false, kGreen, kBlue},
+                 {false, true, kBlue, kGreen},
+                 {true, true, kWhite, kRed}};
     for (const Case& c : cases) {
         DrawList list;
         DrawQuad q = textured(img, Rect(10, 10, 20, 20));
@@ -108,6 +111,7 @@ TEST(SoftwareRenderer, TopImageRowLandsAtTheTopAndFlipsMirror) {
         Target t;
         t.render(list);
         EXPECT_COLOR(t.pixelAt({15, 25}), c.topLeft, 0) << c.flipX << c.flipY;
+        EXPECT_COLOR(t.pixelAt({25, 15}), c.bottomRight, 0) << c.flipX << c.flipY;
     }
 }
 
