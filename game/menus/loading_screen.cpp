@@ -66,6 +66,12 @@ void LoadingScreen::call_full_ad(float) {
     }
 }
 
+bool LoadingScreen::opensScene(int level) {
+    for (const Route& route : kRoutes)
+        if (route.level == level) return true;
+    return false;
+}
+
 void LoadingScreen::replaceScreen(float) {
     for (const Route& route : kRoutes) {
         if (route.level == LEVEL_NO) {

@@ -13,6 +13,9 @@ public:
     static std::unique_ptr<engine::Scene> createScene();
     bool init() override;
 
+    // True when LEVEL_NO `level` leads somewhere (the autoplay tours what the build has).
+    [[nodiscard]] static bool opensScene(int level);
+
     void call_full_ad(float dt);
     void replaceScreen(float dt);
 
