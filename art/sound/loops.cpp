@@ -116,14 +116,16 @@ Samples ticking(const SoundParams& p) {
     constexpr double kFirstTick = 0.02;  // the seam falls in the quiet end of a tock
     const std::size_t length = frames(p.seconds);
     const Samples noise = loopNoise(length, 121);
-    Svf body(10), shell(14);
+    // Each tick is made from its own time since the beat, so nothing carries over the seam.
     return settled(length, [&](std::size_t i) {
         const double t = within(timeOf(i) - kFirstTick, p.seconds);
         const bool tock = int(std::floor(t / kBeat)) % 2 == 1;
         const double in = within(t, kBeat);
-        const float x = float(std::exp(-in / 0.0015)) * noise[i];
-        const double hz = tock ? p.pitch * 0.7 : p.pitch;
-        return float(body.step(x, hz).band + 0.6 * shell.step(x, hz * 2.1).band);
+        const double hz = tock ? p.pitch * 0.75 : p.pitch;
+        const double ring = std::exp(-in / 0.012) * (std::sin(kTwoPi * hz * in) + 0.5 * std::sin(kTwoPi * hz * 1.62 * in));
+        const double knock = std::exp(-in / 0.02) * std::sin(kTwoPi * hz * 0.3 * in);
+        const double snap = std::exp(-in / 0.0015) * noise[i];
+        return float(0.6 * ring + 0.5 * knock + 0.4 * snap);
     });
 }
 

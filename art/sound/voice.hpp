@@ -18,7 +18,7 @@ struct VoiceLine {
     std::vector<std::pair<double, char>> vowels{{0, 'a'}};  // vowel targets over time
     double vibrato = 0.02;     // depth as a fraction of the pitch
     double vibratoHz = 5.5;
-    double breath = 0.04;      // level of the breathy noise
+    double breath = 0.015;     // level of the breathy noise
     std::uint32_t seed = 1;
 };
 

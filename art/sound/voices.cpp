@@ -105,7 +105,7 @@ Samples sigh(const SoundParams& p) {
     line.loudness = Curve{{0, 0}, {0.08, 1}, {p.seconds * 0.6, 0.85}, {p.seconds, 0}};
     line.vowels = {{0, 'o'}, {0.15, 'a'}};
     line.vibrato = 0.025;
-    line.breath = 0.08;
+    line.breath = 0.03;
     line.seed = 131;
     return sing(line);
 }
@@ -151,7 +151,7 @@ Samples thanks(const SoundParams& p) {
     line.pitch = Curve{{0, f * 1.1}, {0.25, f * 1.2}, {0.34, f * 1.3}, {0.75, f * 0.95}};
     line.loudness = Curve{{0, 0}, {0.04, 1}, {0.22, 0.8}, {0.26, 0}, {0.31, 0}, {0.34, 1}, {0.62, 0.8}, {0.8, 0}};
     line.vowels = {{0, 'e'}, {0.1, 'y'}, {0.24, 'y'}, {0.32, 'i'}, {0.45, 'u'}};
-    line.breath = 0.06;
+    line.breath = 0.02;
     line.seed = 171;
     Samples s = sing(line);
     // A few children cheering "yaaay" after it, each at their own pitch and moment.
@@ -180,7 +180,7 @@ Samples giggle(const SoundParams& p) {
     line.vowels = {{0, 'i'}, {0.5, 'e'}};
     line.vibrato = 0.06;
     line.vibratoHz = 13;
-    line.breath = 0.1;
+    line.breath = 0.04;
     line.seed = 191;
     return sing(line);
 }
