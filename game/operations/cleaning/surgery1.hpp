@@ -1,12 +1,201 @@
-// Operation 1, cleaning.
+// Operation 1, cleaning. The patient sits with a dirty mouth; ten phases in a fixed order:
+// suck out the water, open the toothpaste machine, drop three listed objects into it, put
+// the paste tube in, crank it, brush, grind away six rotten spots, scrub the tongue, spray,
+// scrape eight green spots. Each phase is one row of a table (pick-up box, take-up, move
+// rule, return, hint). surgery1.cpp holds the scene and the flow, surgery1_paste.cpp the
+// toothpaste machine and brushing (phases 1-5), surgery1_tools.cpp the cleaning tools
+// (phases 0 and 6-9).
+//
+// Node names (dumps, tests and the autoplay look them up): every member node is named after
+// its member; arrays are named with 1-based indices, so rottenSpots[0] is "rottenSpots[1]".
+// The six tools live in `tools`, indexed by Tool; each tool's sprites are named after it:
+// "waterRemoverP" (panel picture, on the layer) with children "waterRemoverS" (shadow) and
+// "waterRemoverTick", and "waterRemoverU" (in-hand picture, on the layer); likewise
+// "brush…", "dustRemover…", "tongueCleaner…", "spray…", "greenDustRemover…". Further
+// named nodes: "brushFoam" (child of brushU), "sprayCloud" (child of sprayU),
+// "dustParticle" (child of each rotten spot), "patient" with children "tears",
+// "tearDrops[1]", "tearDrops[2]", "eyesClosed".
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "engine/core/layer.hpp"
+#include "engine/core/sprite.hpp"
+#include "game/operations/common/operation_buttons.hpp"
+#include "game/operations/common/operation_tool.hpp"
+#include "game/operations/common/paste_machine.hpp"
+#include "game/operations/common/patient.hpp"
+
+namespace engine { class ParticleSystem; }
 
 class Surgery1 : public engine::Layer {
 public:
     static std::unique_ptr<engine::Scene> createScene();
     bool init() override;
+
+    bool onTouchBegan(engine::Vec2 world) override;
+    void onTouchMoved(engine::Vec2 world) override;
+    void onTouchEnded(engine::Vec2 world) override;
+    void onKeyReleased(engine::Key key) override;
+
+    void ToolEntryActions(float dt);
+    void show_indication(float dt);
+    void moveBack(float dt);
+    void show_particle(engine::Vec2 point);
+    void playCharVac(float dt);
+
+    enum Tool { kWaterRemover, kBrush, kDustRemover, kTongueCleaner, kSpray, kGreenDustRemover };
+    enum Phase { kWater, kPasteStart, kObjects, kPaste, kMachine, kBrushing, kRottenSpots,
+                 kTongue, kSpraying, kGreenSpots, kPhaseCount };
+    static constexpr int kRottenSpotCount = 6;
+    static constexpr int kGreenSpotCount = 8;
+    static constexpr int kScrubStrokes = 255;  // one opacity step of the dirt per stroke
+
+    // ---- nodes ----
+    engine::Sprite* background = nullptr;
+    engine::Sprite* chair = nullptr;
+    engine::Sprite* levelButton = nullptr;
+    engine::Sprite* moreGamesButton = nullptr;
+    engine::Sprite* nextButton = nullptr;
+    engine::Sprite* patient = nullptr;
+    engine::Sprite* tears = nullptr;
+    std::array<engine::Sprite*, 2> tearDrops{};
+    engine::Sprite* eyesClosed = nullptr;
+    engine::Sprite* mouthBack = nullptr;
+    engine::Sprite* mouthPart = nullptr;
+    engine::Sprite* tongueDirt = nullptr;
+    engine::Sprite* water = nullptr;
+    engine::Sprite* teeth = nullptr;
+    engine::Sprite* brushDirt = nullptr;
+    std::array<engine::Sprite*, kRottenSpotCount> rottenSpots{};
+    std::array<engine::Sprite*, kGreenSpotCount> greenSpots{};
+    engine::Sprite* mouthFront = nullptr;
+    engine::Sprite* toolPanel = nullptr;
+    std::array<op::OperationTool, 6> tools{};
+    engine::ParticleSystem* brushFoam = nullptr;
+    engine::Sprite* sprayCloud = nullptr;
+    engine::Sprite* darkOverlay = nullptr;
+    engine::Sprite* pastePopup = nullptr;
+    engine::Sprite* popupHint = nullptr;
+    std::array<engine::Sprite*, 3> listObjects{};
+    engine::Sprite* machine = nullptr;
+    std::array<engine::Sprite*, 3> machineObjects{};
+    engine::Sprite* machineHandle = nullptr;
+    std::array<engine::Sprite*, 6> objectPanels{};
+    engine::Sprite* pasteTube = nullptr;
+    engine::Sprite* pasteInHand = nullptr;
+    engine::Sprite* mouthZone = nullptr;
+    engine::Sprite* machineZone = nullptr;
+    engine::Sprite* tipProbe = nullptr;
+
+    // ---- state ----
+    engine::Vec2 touchPoint;
+    std::array<bool, kPhaseCount> toolInHand{};
+    std::array<bool, kPhaseCount> phaseDone{};
+    bool inputLocked = true;
+    bool returnPending = false;
+    bool loopSoundOn = false;
+    int strokeCount = 0;
+    int itemCount = 1;
+    std::array<int, 3> requiredObjects{};  // object numbers 1 to 6, for list entries 1 to 3
+
+private:
+    // One phase: how its tool is found under the finger, taken, moved, given back, hinted.
+    struct PhaseRow {
+        bool (Surgery1::*hits)(engine::Vec2) const;
+        void (Surgery1::*takeUp)(engine::Vec2);
+        void (Surgery1::*move)(engine::Vec2);  // null: the phase has no move rule
+        void (Surgery1::*giveBack)();          // null: nothing to give back
+        void (Surgery1::*hint)();
+        bool commonTakeUp;                      // lock, clear the hint, the tap sound
+        double hintAfterReturn;
+    };
+    static const std::array<PhaseRow, kPhaseCount> kPhases;
+
+    // build
+    void buildScene();
+    void buildMouth();
+    void buildTools();
+    void buildPaste();
+    void buildZones();
+    // flow
+    [[nodiscard]] int firstOpenPhase() const;
+    [[nodiscard]] int phaseInHand() const;
+    [[nodiscard]] engine::Vec2 layerPoint(engine::Vec2 world) const;
+    void scheduleHint(double delay);
+    void moveHint(engine::Vec2 from, engine::Vec2 to);
+    void leaveFirstSet();
+    void runCompletion();
+    [[nodiscard]] op::OperationTool& tool(Tool t) { return tools[t]; }
+    [[nodiscard]] const op::OperationTool& tool(Tool t) const { return tools[t]; }
+    [[nodiscard]] bool hitsBox(const engine::Node* node, engine::Vec2 p) const;
+    [[nodiscard]] bool probeAt(engine::Vec2 tip, const engine::Node* target);
+    void flyToolHome(Tool t);
+    void takeTool(Tool t, engine::Vec2 p);
+    void stopLoopSound();
+    // a scrub stroke of the brush or the tongue cleaner; true when the dirt is gone
+    bool scrub(engine::Sprite* dirt, const char* sound);
+
+    // phases 1-5 (surgery1_paste.cpp)
+    bool hitsBrushPanel(engine::Vec2 p) const;
+    bool hitsObjectPanel(engine::Vec2 p) const;
+    bool hitsPasteTube(engine::Vec2 p) const;
+    bool hitsMachine(engine::Vec2 p) const;
+    void takePasteStart(engine::Vec2 p);
+    void takeObject(engine::Vec2 p);
+    void takePaste(engine::Vec2 p);
+    void takeMachine(engine::Vec2 p);
+    void takeBrush(engine::Vec2 p);
+    void moveObject(engine::Vec2 p);
+    void movePaste(engine::Vec2 p);
+    void moveMachine(engine::Vec2 p);
+    void moveBrush(engine::Vec2 p);
+    void returnObject();
+    void returnPaste();
+    void returnMachine();
+    void returnBrush();
+    void hintPasteStart();
+    void hintObject();
+    void hintPaste();
+    void hintMachine();
+    void hintBrush();
+    void objectSettled();
+    void machineDone();
+    void brushingDone();
+
+    // phases 0 and 6-9 (surgery1_tools.cpp)
+    bool hitsWaterRemover(engine::Vec2 p) const;
+    bool hitsDustRemover(engine::Vec2 p) const;
+    bool hitsTongueCleaner(engine::Vec2 p) const;
+    bool hitsSpray(engine::Vec2 p) const;
+    bool hitsGreenDustRemover(engine::Vec2 p) const;
+    void takeWaterRemover(engine::Vec2 p);
+    void takeDustRemover(engine::Vec2 p);
+    void takeTongueCleaner(engine::Vec2 p);
+    void takeSpray(engine::Vec2 p);
+    void takeGreenDustRemover(engine::Vec2 p);
+    void moveWaterRemover(engine::Vec2 p);
+    void moveDustRemover(engine::Vec2 p);
+    void moveTongueCleaner(engine::Vec2 p);
+    void moveSpray(engine::Vec2 p);
+    void moveGreenDustRemover(engine::Vec2 p);
+    void returnWaterRemover();
+    void returnDustRemover();
+    void returnTongueCleaner();
+    void returnSpray();
+    void returnGreenDustRemover();
+    void hintWaterRemover();
+    void hintDustRemover();
+    void hintTongueCleaner();
+    void hintSpray();
+    void hintGreenDustRemover();
+    void rottenSpotCleaned();
+    void greenSpotCleaned();
+    void cleanSpot(Tool t, std::size_t spot, bool rotten);
+    [[nodiscard]] engine::Sprite* firstDirtySpot(bool rotten) const;
+
+    op::OperationButtons buttons_;
+    op::Patient patient_;
+    op::PasteMachine paste_;
 };

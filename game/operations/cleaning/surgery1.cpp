@@ -1,0 +1,377 @@
+// Operation 1: the scene, its build, the phase table and the flow every phase shares
+// (touch dispatch, the hint step, the return of a released tool, tool sets, completion).
+#include "game/operations/cleaning/surgery1.hpp"
+
+#include <optional>
+#include <string>
+
+#include "engine/core/action.hpp"
+#include "engine/core/director.hpp"
+#include "engine/particles/particle_system.hpp"
+#include "game/app/globals.hpp"
+#include "game/operations/common/completion_effect.hpp"
+#include "game/operations/common/op_sound.hpp"
+#include "game/toolkit/generator.hpp"
+
+using namespace engine;
+
+namespace {
+
+const Vec2 kMouthAt{389, 492};
+const Vec2 kWaterAt{302, 445};
+const Vec2 kWaterAnchor{0.3f, 0.3f};
+const Vec2 kScreenCentre{384, 512};
+const Vec2 kChairAt{384, 512};
+const Vec2 kMouthZoneAt{395, 456};
+const Vec2 kMachineZoneAt{495, 319};
+const Vec2 kParked{100000, 100000};
+constexpr float kPanelY = 60;
+constexpr int kButtonsZ = 15;
+constexpr int kOverlayZ = 5;
+constexpr int kPasteZ = 5, kDraggedObjectZ = 6;
+constexpr int kHiddenZ = -100;  // behind the background: hit boxes only
+constexpr int kRewardZ = 10;
+constexpr float kOffPanel = 500;  // tools wait this far below their homes
+constexpr double kToolsEnterAfter = 1, kVoiceEvery = 10, kHintAfterEntry = 1;
+constexpr double kCompletionStep = 0.5, kThanksAfter = 1, kNextAfterThanks = 0.5;
+
+const std::array<Vec2, Surgery1::kRottenSpotCount> kRottenSpotsAt{
+    {{329, 578}, {449, 574}, {488, 569}, {487, 423}, {419, 403}, {269, 434}}};
+const std::array<Vec2, Surgery1::kGreenSpotCount> kGreenSpotsAt{
+    {{389, 580}, {349, 579}, {243, 552}, {315, 415}, {392, 405}, {433, 406}, {504, 431},
+     {501, 564}}};
+
+// The six tools; homes are before the tall-layout offset, which lowers them by T.
+struct ToolRow {
+    const char* name;
+    const char* stem;  // "S1WtrRmvr" gives "S1WtrRmvrP.png" and "S1WtrRmvrS.png"
+    const char* inHand;
+    Vec2 home;
+    Vec2 panelAnchor;
+    std::optional<Vec2> tickPos;
+    Vec2 inHandAnchor;
+};
+const std::array<ToolRow, 6> kToolRows{{
+    {"waterRemover", "S1WtrRmvr", "S1WtrRmvrU.png", {119, 110}, {0.6f, 0.8f}, Vec2{180, 470},
+     {0.5f, 0.87f}},
+    {"brush", "S1Brush", "S1BrushU.png", {332, 110}, {0.5f, 0.5f}, std::nullopt, {0.8f, 0.5f}},
+    {"dustRemover", "S1DustRmvr", "S1DustRmvrUAni1.png", {542, 86}, {0.5f, 0.8f}, Vec2{60, 615},
+     {0.34f, 0.91f}},
+    {"tongueCleaner", "S1TngClnr", "S1TngClnrP.png", {154, 55}, {0.2f, 0.2f}, std::nullopt,
+     {0.2f, 0.2f}},
+    {"spray", "S1MthSpray", "S1MthSprayU.png", {369, 137}, {0.5f, 0.5f}, std::nullopt,
+     {0.5f, 0.5f}},
+    {"greenDustRemover", "S1GrnDustRmvr", "S1GrnDustRmvrU.png", {628, 58}, {0.8f, 0.2f},
+     std::nullopt, {0.8f, 0.5f}},
+}};
+const Vec2 kFoamAt{40, 25};
+constexpr int kFoamZ = -1;
+const Vec2 kSprayCloudAt{-98, 203};
+constexpr double kSprayCloudFrame = 0.4;
+
+constexpr std::array<Surgery1::Tool, 3> kFirstSet{
+    Surgery1::kWaterRemover, Surgery1::kBrush, Surgery1::kDustRemover};
+constexpr std::array<Surgery1::Tool, 3> kSecondSet{
+    Surgery1::kTongueCleaner, Surgery1::kSpray, Surgery1::kGreenDustRemover};
+
+std::string indexed(const char* name, std::size_t i) {
+    return std::string(name) + "[" + std::to_string(i + 1) + "]";
+}
+
+}  // namespace
+
+// Phase order is play order. The hint delay after a return is 0.6 s, the machine's 0.1 s.
+const std::array<Surgery1::PhaseRow, Surgery1::kPhaseCount> Surgery1::kPhases{{
+    {&Surgery1::hitsWaterRemover, &Surgery1::takeWaterRemover, &Surgery1::moveWaterRemover,
+     &Surgery1::returnWaterRemover, &Surgery1::hintWaterRemover, true, 0.6},
+    {&Surgery1::hitsBrushPanel, &Surgery1::takePasteStart, nullptr, nullptr,
+     &Surgery1::hintPasteStart, true, 0.6},
+    {&Surgery1::hitsObjectPanel, &Surgery1::takeObject, &Surgery1::moveObject,
+     &Surgery1::returnObject, &Surgery1::hintObject, true, 0.6},
+    {&Surgery1::hitsPasteTube, &Surgery1::takePaste, &Surgery1::movePaste,
+     &Surgery1::returnPaste, &Surgery1::hintPaste, true, 0.6},
+    {&Surgery1::hitsMachine, &Surgery1::takeMachine, &Surgery1::moveMachine,
+     &Surgery1::returnMachine, &Surgery1::hintMachine, false, 0.1},
+    {&Surgery1::hitsBrushPanel, &Surgery1::takeBrush, &Surgery1::moveBrush,
+     &Surgery1::returnBrush, &Surgery1::hintBrush, true, 0.6},
+    {&Surgery1::hitsDustRemover, &Surgery1::takeDustRemover, &Surgery1::moveDustRemover,
+     &Surgery1::returnDustRemover, &Surgery1::hintDustRemover, true, 0.6},
+    {&Surgery1::hitsTongueCleaner, &Surgery1::takeTongueCleaner, &Surgery1::moveTongueCleaner,
+     &Surgery1::returnTongueCleaner, &Surgery1::hintTongueCleaner, true, 0.6},
+    {&Surgery1::hitsSpray, &Surgery1::takeSpray, &Surgery1::moveSpray, &Surgery1::returnSpray,
+     &Surgery1::hintSpray, true, 0.6},
+    {&Surgery1::hitsGreenDustRemover, &Surgery1::takeGreenDustRemover,
+     &Surgery1::moveGreenDustRemover, &Surgery1::returnGreenDustRemover,
+     &Surgery1::hintGreenDustRemover, true, 0.6},
+}};
+
+std::unique_ptr<Scene> Surgery1::createScene() { return sceneWith<Surgery1>("Surgery1"); }
+
+bool Surgery1::init() {
+    listenToKeys();
+    listenToTouches();
+    strokeCount = 0;
+    inputLocked = true;
+    itemCount = 1;
+    applyTallLayout(this);
+
+    buildScene();
+    patient_.startCrying();
+    patient_.startBlinking();
+    scheduleOnce("ToolEntryActions", [this] { ToolEntryActions(0); }, kToolsEnterAfter);
+    schedule("playCharVac", [this] { playCharVac(0); }, kVoiceEvery);
+    return true;
+}
+
+// ---- build ---------------------------------------------------------------------------
+
+namespace {
+Sprite* named(Sprite* s, const std::string& name) {
+    s->setName(name);
+    return s;
+}
+}  // namespace
+
+void Surgery1::buildScene() {
+    background = named(Gen.GetSprite(this, 0, "Com_BG.png", kScreenCentre), "background");
+    chair = named(Gen.GetSprite(this, 0, "Chair.png", kChairAt), "chair");
+    buttons_.build(this, {.z = kButtonsZ, .btnOffset = static_cast<float>(BtnPosI5)});
+    levelButton = buttons_.levelButton;
+    moreGamesButton = buttons_.moreGamesButton;
+    nextButton = buttons_.nextButton;
+    patient_.build(this, CharNo);
+    patient = patient_.patient;
+    tears = patient_.tears;
+    tearDrops = patient_.tearDrops;
+    eyesClosed = patient_.eyesClosed;
+    buildMouth();
+    toolPanel = named(Gen.GetSprite(this, 0, "PanelMain.png", {384, kPanelY - ToolPosI5}),
+                      "toolPanel");
+    buildTools();
+    darkOverlay = named(Gen.GetSprite(this, 0, "DarkBg.png", background->position(), kOverlayZ, 0),
+                        "darkOverlay");
+    buildPaste();
+    buildZones();
+}
+
+void Surgery1::buildMouth() {
+    mouthBack = named(Gen.GetSprite(this, 0, "MouthBck.png", kMouthAt), "mouthBack");
+    mouthPart = named(Gen.GetSprite(this, 0, "S1Mouth_part.png", kMouthAt), "mouthPart");
+    tongueDirt = named(Gen.GetSprite(this, 0, "S1dung_dust.png", kMouthAt), "tongueDirt");
+    water = named(Gen.GetSprite(this, 0, "S1Water.png", kWaterAt), "water");
+    water->setAnchorPoint(kWaterAnchor);
+    teeth = named(Gen.GetSprite(this, 0, "S1Teeth.png", kMouthAt), "teeth");
+    brushDirt = named(Gen.GetSprite(this, 0, "S1Brush_dust.png", kMouthAt), "brushDirt");
+    for (std::size_t i = 0; i < rottenSpots.size(); ++i) {
+        Sprite* spot = named(Gen.GetSprite(this, 0, "S1rotten_dust.png", kRottenSpotsAt[i]),
+                             indexed("rottenSpots", i));
+        auto dust = ParticleSystem::create("S1RtnDstPar.plist");
+        dust->setPosition(Gen.GetCenter(spot));
+        dust->setVisible(false);
+        dust->setName("dustParticle");
+        spot->addChild(std::move(dust));
+        rottenSpots[i] = spot;
+    }
+    for (std::size_t i = 0; i < greenSpots.size(); ++i)
+        greenSpots[i] = named(Gen.GetSprite(this, 0, "S1Green_dust.png", kGreenSpotsAt[i]),
+                              indexed("greenSpots", i));
+    mouthFront = named(Gen.GetSprite(this, 0, "MouthFrnt1.png", kMouthAt), "mouthFront");
+}
+
+void Surgery1::buildTools() {
+    const Vec2 lowered{0, static_cast<float>(ToolPosI5)};
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        const ToolRow& row = kToolRows[i];
+        op::ToolLayout layout;
+        layout.name = row.name;
+        layout.panelFile = std::string(row.stem) + "P.png";
+        layout.shadowFile = std::string(row.stem) + "S.png";
+        layout.inHandFile = row.inHand;
+        layout.home = row.home - lowered;
+        layout.start = layout.home - Vec2{0, kOffPanel + ToolPosI5};
+        layout.panelAnchor = row.panelAnchor;
+        layout.inHandAnchor = row.inHandAnchor;
+        layout.tickPos = row.tickPos;
+        tools[i].buildPanel(this, layout);
+        tools[i].buildInHand(this);
+    }
+    auto foam = ParticleSystem::create("TethBrshPar.plist");
+    foam->setPosition(kFoamAt);
+    foam->setVisible(false);
+    foam->setName("brushFoam");
+    brushFoam = tool(kBrush).U->addChild(std::move(foam), kFoamZ);
+
+    sprayCloud = named(Gen.GetSprite(tool(kSpray).U, 0, "S1MthSprayAn1.png", kSprayCloudAt),
+                       "sprayCloud");
+    sprayCloud->setVisible(false);
+    sprayCloud->runAction(repeatForever(
+        animate({"S1MthSprayAn2.png", "S1MthSprayAn1.png"}, kSprayCloudFrame)));
+}
+
+void Surgery1::buildPaste() {
+    op::PasteMachineLayout layout;
+    layout.z = kPasteZ;
+    layout.draggedZ = kDraggedObjectZ;
+    layout.toolOffset = static_cast<float>(ToolPosI5);
+    paste_.build(this, layout);
+    requiredObjects = paste_.requiredObjects;
+    pastePopup = paste_.popup;
+    popupHint = paste_.popupHint;
+    listObjects = paste_.listObjects;
+    machine = paste_.machine;
+    machineObjects = paste_.machineObjects;
+    machineHandle = paste_.handle;
+    objectPanels = paste_.objectPanels;
+    pasteTube = paste_.tube;
+    pasteInHand = paste_.fill;
+}
+
+void Surgery1::buildZones() {
+    mouthZone = named(Gen.GetSprite(this, 0, "CloseNormal.png", kMouthZoneAt, kHiddenZ),
+                      "mouthZone");
+    machineZone = named(Gen.GetSprite(this, 0, "CloseNormal.png", kMachineZoneAt, kHiddenZ),
+                        "machineZone");
+    tipProbe = named(Gen.GetSprite(this, 0, "CloseNormal.png", kParked, kHiddenZ), "tipProbe");
+}
+
+// ---- touches -------------------------------------------------------------------------
+
+Vec2 Surgery1::layerPoint(Vec2 world) const { return convertToNodeSpace(world); }
+
+int Surgery1::firstOpenPhase() const {
+    for (int i = 0; i < kPhaseCount; ++i)
+        if (!phaseDone[i]) return i;
+    return -1;
+}
+
+int Surgery1::phaseInHand() const {
+    for (int i = 0; i < kPhaseCount; ++i)
+        if (kPhases[i].move && !phaseDone[i] && toolInHand[i]) return i;
+    return -1;
+}
+
+bool Surgery1::onTouchBegan(Vec2 world) {
+    touchPoint = layerPoint(world);
+    buttons_.touch(touchPoint);
+    const int i = firstOpenPhase();
+    if (i < 0 || toolInHand[i] || inputLocked) return true;
+    const PhaseRow& row = kPhases[i];
+    if (!(this->*row.hits)(touchPoint)) return true;
+    if (row.commonTakeUp) {
+        inputLocked = true;
+        Gen.ClearInstruction(this);
+        op::playSound("Tap Button.mp3");
+    }
+    (this->*row.takeUp)(touchPoint);
+    return true;
+}
+
+void Surgery1::onTouchMoved(Vec2 world) {
+    touchPoint = layerPoint(world);
+    const int i = phaseInHand();
+    if (i >= 0) (this->*kPhases[i].move)(touchPoint);
+}
+
+void Surgery1::onTouchEnded(Vec2 world) {
+    touchPoint = layerPoint(world);
+    if (inputLocked && !returnPending) {
+        returnPending = true;
+        scheduleOnce("moveBack", [this] { moveBack(0); }, 0);
+    }
+}
+
+void Surgery1::onKeyReleased(Key key) {
+    if (key == Key::Back) op::openBackKeyPopup();
+}
+
+void Surgery1::moveBack(float) {
+    const int i = phaseInHand();
+    if (i < 0) return;  // the tool is already at work: its own ending brings the hint
+    toolInHand[i] = false;
+    const PhaseRow& row = kPhases[i];
+    if (row.giveBack) (this->*row.giveBack)();
+    scheduleHint(row.hintAfterReturn);
+}
+
+// ---- hints ---------------------------------------------------------------------------
+
+void Surgery1::scheduleHint(double delay) {
+    scheduleOnce("show_indication", [this] { show_indication(0); }, delay);
+}
+
+void Surgery1::show_indication(float) {
+    inputLocked = false;
+    returnPending = false;
+    const int i = firstOpenPhase();
+    if (i >= 0) (this->*kPhases[i].hint)();
+}
+
+void Surgery1::moveHint(Vec2 from, Vec2 to) { Gen.SetMoveInstruction(this, from, to, 0); }
+
+// ---- shared pieces of the phases ------------------------------------------------------
+
+bool Surgery1::hitsBox(const Node* node, Vec2 p) const { return node->boundingBox().contains(p); }
+
+bool Surgery1::probeAt(Vec2 tip, const Node* target) {
+    tipProbe->setPosition(tip);
+    return tipProbe->boundingBox().intersects(target->boundingBox());
+}
+
+void Surgery1::takeTool(Tool t, Vec2 p) { tool(t).takeUp(p); }
+
+void Surgery1::flyToolHome(Tool t) { tool(t).flyHome(); }
+
+void Surgery1::stopLoopSound() {
+    op::stopAllSounds();
+    loopSoundOn = false;
+}
+
+bool Surgery1::scrub(Sprite* dirt, const char* sound) {
+    if (!loopSoundOn) loopSoundOn = op::playSound(sound, true) != 0;
+    dirt->setOpacity(dirt->opacity() - 1);
+    ++strokeCount;
+    return strokeCount >= kScrubStrokes;
+}
+
+void Surgery1::show_particle(Vec2 point) { op::playRewardBurst(this, point, kRewardZ); }
+
+void Surgery1::playCharVac(float) {
+    op::playPatientVoice({"aaah_sound.mp3", "when_picking_pliers.mp3", ""});
+}
+
+// ---- tool sets -------------------------------------------------------------------------
+
+void Surgery1::ToolEntryActions(float) {
+    op::playSound("entry_sfx.mp3");
+    for (Tool t : phaseDone[kRottenSpots] ? kSecondSet : kFirstSet) tool(t).slideIn();
+    scheduleHint(kHintAfterEntry);
+}
+
+void Surgery1::leaveFirstSet() {
+    op::playSound("exit_sfx.mp3");
+    for (Tool t : kFirstSet) tool(t).slideOut();
+    scheduleOnce("ToolEntryActions", [this] { ToolEntryActions(0); }, kToolsEnterAfter);
+}
+
+// ---- completion ----------------------------------------------------------------------
+
+// Runs when the green dust remover is home after the last spot.
+void Surgery1::runCompletion() {
+    op::OperationTool& green = tool(kGreenDustRemover);
+    green.tickOff();
+    green.P->setVisible(true);
+    green.U->runAction(sequence(
+        delay(kCompletionStep), call([this] {
+            op::playSound("exit_sfx.mp3");
+            for (Tool t : kSecondSet) tool(t).slideOut();
+        }),
+        delay(kCompletionStep), call([this] {
+            patient_.stopCrying();
+            teeth->setVisible(false);
+            mouthBack->setVisible(false);
+            mouthFront->setVisible(false);
+            patient_.smile(CharNo);
+        }),
+        delay(kCompletionStep + kThanksAfter), call([this] { op::playCompletionEffect(this); }),
+        delay(kNextAfterThanks), call([this] { buttons_.showNext(); })));
+}

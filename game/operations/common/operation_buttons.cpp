@@ -1,0 +1,95 @@
+#include "game/operations/common/operation_buttons.hpp"
+
+#include "engine/core/action.hpp"
+#include "engine/core/director.hpp"
+#include "game/app/globals.hpp"
+#include "game/menus/ad_popup.hpp"
+#include "game/menus/loading_screen.hpp"
+#include "game/operations/common/op_sound.hpp"
+#include "game/platform/host.hpp"
+#include "game/toolkit/generator.hpp"
+
+using namespace engine;
+
+namespace op {
+
+namespace {
+constexpr double kSceneFade = 1.0;
+const Vec2 kNextLeaves{1100, 750};
+constexpr int kOpen = 255;     // a button that still answers
+constexpr int kPressed = 254;  // pressed once: answers no more
+}  // namespace
+
+void OperationButtons::build(Layer* layer, const ButtonsLayout& layout) {
+    layout_ = layout;
+    const Vec2 up{0, layout.btnOffset};
+    levelButton = Gen.GetSprite(layer, 0, "UI_Level.png", layout.level + up, layout.z);
+    levelButton->setName("levelButton");
+    moreGamesButton = Gen.GetSprite(layer, 0, "UI_MoreGames.png", layout.moreGames + up, layout.z);
+    moreGamesButton->setName("moreGamesButton");
+    moreGamesButton->runAction(repeatForever(sequence(
+        scaleTo(0.15, 0.4f, 1.0f), scaleTo(0.15, 1.0f, 0.4f), scaleTo(0.15, 1.0f), delay(1))));
+    nextButton = Gen.GetSprite(layer, 0, "UI_Next.png", layout.nextHidden + up, layout.z);
+    nextButton->setName("nextButton");
+}
+
+bool OperationButtons::touch(Vec2 p) {
+    if (moreGamesButton->boundingBox().contains(p)) {
+        pressMoreGames();
+        return true;
+    }
+    if (levelButton->boundingBox().contains(p) && levelButton->opacity() == kOpen) {
+        pressLevel();
+        return true;
+    }
+    if (nextButton->boundingBox().contains(p) && nextButton->opacity() == kOpen) {
+        pressNext();
+        return true;
+    }
+    return false;
+}
+
+void OperationButtons::pressMoreGames() {
+    playSound("Other button.mp3");
+    if (layout_.morePressStopsSquash)
+        Gen.PressButton(moreGamesButton, 1);
+    else
+        moreGamesButton->runAction(sequence(scaleTo(0.2, 0.8f), scaleTo(0.2, 1.0f)));
+    openURL(more_link);
+}
+
+void OperationButtons::pressLevel() {
+    stopAllSounds();
+    playSound("Other button.mp3");
+    Gen.PressButton(levelButton, 1);
+    pushBackPopup();
+}
+
+void OperationButtons::pressNext() {
+    stopAllSounds();
+    playSound("Other button.mp3");
+    nextButton->setOpacity(kPressed);
+    nextButton->runAction(sequence(scaleTo(0.1, 0.9f), scaleTo(0.1, 1.0f), delay(0.5),
+                                   moveTo(0.5, kNextLeaves)));
+    LEVEL_NO = 20;
+    kroShowInterstitialAds();
+    Director::get().replaceScene(LoadingScreen::createScene(), kSceneFade);
+}
+
+void OperationButtons::showNext() {
+    nextButton->setPosition(layout_.nextShown + Vec2{0, layout_.btnOffset});
+    nextButton->setOpacity(kOpen);
+    nextButton->runAction(repeatForever(sequence(scaleTo(0.2, 0.8f), scaleTo(0.2, 1.0f))));
+}
+
+void pushBackPopup() {
+    kroHideBannerAds();
+    Director::get().pushScene(Ad_Popup::createScene());
+}
+
+void openBackKeyPopup() {
+    is_keyback_clicked = true;
+    pushBackPopup();
+}
+
+}  // namespace op

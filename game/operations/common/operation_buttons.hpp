@@ -1,0 +1,52 @@
+// The three buttons every operation shows: level (opens the back-key popup), more games
+// (opens the store page) and next (hidden far right until the operation is done, then it
+// leads back to the waiting room). Positions and z-order come from the scene.
+#pragma once
+
+#include <string>
+
+#include "engine/core/layer.hpp"
+#include "engine/core/sprite.hpp"
+
+namespace op {
+
+struct ButtonsLayout {
+    int z = 15;
+    float btnOffset = 0;  // BtnPosI5 of the tall layout
+    // Operations 2 and 4 press the more-games button with the toolkit's PressButton, which
+    // also ends its squash loop; operations 1 and 3 give it a plain pulse.
+    bool morePressStopsSquash = false;
+    engine::Vec2 level{70, 820};
+    engine::Vec2 moreGames{700, 820};
+    engine::Vec2 nextHidden{7000, 700};
+    engine::Vec2 nextShown{700, 700};
+};
+
+class OperationButtons {
+public:
+    // Creates the buttons (named levelButton, moreGamesButton, nextButton) in that order.
+    void build(engine::Layer* layer, const ButtonsLayout& layout);
+    // Tests the buttons in order, first hit wins; the point is in the layer's coordinates.
+    // Returns true when a button acted.
+    bool touch(engine::Vec2 p);
+    // Brings the next button into view and pulses it forever.
+    void showNext();
+
+    engine::Sprite* levelButton = nullptr;
+    engine::Sprite* moreGamesButton = nullptr;
+    engine::Sprite* nextButton = nullptr;
+
+private:
+    void pressMoreGames();
+    void pressLevel();
+    void pressNext();
+    ButtonsLayout layout_;
+};
+
+// The back key over an operation: remember it for the loading screen, hide the banner and
+// push the popup.
+void openBackKeyPopup();
+// The level button's way to the popup (the banner hides, the popup is pushed).
+void pushBackPopup();
+
+}  // namespace op

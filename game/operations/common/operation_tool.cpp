@@ -1,0 +1,57 @@
+#include "game/operations/common/operation_tool.hpp"
+
+#include "engine/core/action.hpp"
+#include "game/app/globals.hpp"
+#include "game/toolkit/generator.hpp"
+
+using namespace engine;
+
+namespace op {
+
+namespace {
+constexpr double kHomeFlight = 0.5;
+constexpr double kPanelSlide = 0.5;
+}  // namespace
+
+void OperationTool::buildPanel(Layer* layer, const ToolLayout& layout) {
+    layout_ = layout;
+    home = layout.home;
+    away = layout.start;
+    P = Gen.GetSprite(layer, 0, layout.panelFile, layout.start, layout.panelZ);
+    P->setAnchorPoint(layout.panelAnchor);
+    P->setName(layout.name + "P");
+    const Vec2 centre = Gen.GetCenter(P);
+    S = Gen.GetSprite(P, 0, layout.shadowFile, centre, layout.shadowZ);
+    S->setName(layout.name + "S");
+    tick = Gen.GetSprite(P, 0, "LvlTick.png", layout.tickPos.value_or(centre), layout.tickZ,
+                         layout.tickOpacity);
+    tick->setName(layout.name + "Tick");
+}
+
+void OperationTool::buildInHand(Layer* layer) {
+    U = Gen.GetSprite(layer, 0, layout_.inHandFile, home, layout_.inHandZ);
+    U->setAnchorPoint(layout_.inHandAnchor);
+    U->setVisible(false);
+    U->setName(layout_.name + "U");
+}
+
+void OperationTool::takeUp(Vec2 p) {
+    P->setVisible(false);
+    U->setPosition(p);
+    U->setVisible(true);
+}
+
+void OperationTool::flyHome() {
+    U->runAction(sequence(moveTo(kHomeFlight, home), hide()));
+    P->runAction(sequence(delay(kHomeFlight), show()));
+}
+
+void OperationTool::goHomeThen(std::function<void()> then) {
+    U->runAction(sequence(moveTo(kHomeFlight, home), hide(), call(std::move(then))));
+}
+
+void OperationTool::slideIn() { P->runAction(easeBackOut(moveTo(kPanelSlide, home))); }
+
+void OperationTool::slideOut() { P->runAction(easeBackIn(moveTo(kPanelSlide, away))); }
+
+}  // namespace op

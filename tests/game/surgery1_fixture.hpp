@@ -1,0 +1,144 @@
+// Surgery1Test: the cleaning scene running alone, with helpers that play its phases the way
+// a child would, from the hint hand's points: take the tool where the hint starts, bring
+// its working tip where the hint ends.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/core/action.hpp"
+#include "engine/core/sprite.hpp"
+#include "game/operations/cleaning/surgery1.hpp"
+#include "game/toolkit/generator.hpp"
+#include "game_fixture.hpp"
+
+namespace s1test {
+
+using engine::Vec2;
+
+// Where each phase's working tip sits from the finger (the machine and the tap have none).
+inline constexpr std::array<Vec2, Surgery1::kPhaseCount> kTip{{
+    {55, 165}, {0, 0}, {0, 0}, {50, 0}, {0, 0}, {-150, 20}, {-95, 135}, {60, 110}, {0, 100},
+    {-150, 0}}};
+
+class Surgery1Test : public gametest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        LEVEL_NO = 1;
+        runScene(Surgery1::createScene());
+        s = screen<Surgery1>();
+        ASSERT_NE(s, nullptr);
+    }
+
+    // ---- points: the scene works in its layer's coordinates -------------------------------
+    [[nodiscard]] Vec2 w(Vec2 layerPoint) const { return s->convertToWorldSpace(layerPoint); }
+    void downAt(Vec2 p) { down(w(p)); }
+    void moveAt(Vec2 p) { move(w(p)); }
+    void upAt(Vec2 p) { up(w(p)); }
+    void tapAt(Vec2 p) { tap(w(p)); }
+    [[nodiscard]] static Vec2 centre(const engine::Node* n) { return n->boundingBox().center(); }
+
+    [[nodiscard]] HintHand* hint() const {
+        return dynamic_cast<HintHand*>(s->childByTag(GeneratorClass::kHintTag));
+    }
+    [[nodiscard]] int hintCount() const {
+        int n = 0;
+        for (engine::Node* child : s->children()) n += child->tag() == GeneratorClass::kHintTag;
+        return n;
+    }
+    [[nodiscard]] const op::OperationTool& tool(Surgery1::Tool t) const { return s->tools[t]; }
+    [[nodiscard]] int currentPhase() const {
+        for (int i = 0; i < Surgery1::kPhaseCount; ++i)
+            if (!s->phaseDone[i]) return i;
+        return -1;
+    }
+
+    // Frame by frame until the hint step has unlocked the tools (at most `limit` seconds).
+    bool waitUntilReady(double limit = 15) {
+        for (int i = 0; i < static_cast<int>(limit * 60); ++i) {
+            if (!s->inputLocked) return true;
+            frames(1);
+        }
+        return !s->inputLocked;
+    }
+
+    // ---- playing by the hint ---------------------------------------------------------------
+    // Takes the tool at the hint's start and brings its tip to the hint's end; no release.
+    void takeAndBring(int phase) {
+        HintHand* h = hint();
+        ASSERT_NE(h, nullptr) << "no hint in phase " << phase;
+        const Vec2 from = h->from, to = h->to;
+        downAt(from);
+        moveAt(to - kTip[phase]);
+    }
+    // Moves with the tip over `target`'s centre, `strokes` times, nudging so each is a move.
+    void scrub(int phase, int strokes, const engine::Node* target) {
+        const Vec2 finger = centre(target) - kTip[phase];
+        for (int i = 0; i < strokes; ++i) moveAt(finger + Vec2{static_cast<float>(i % 2), 0});
+    }
+    void crank(int turns) {
+        const Vec2 c = centre(s->machine);
+        for (int i = 0; i < turns; ++i) moveAt(c + Vec2{static_cast<float>(i % 2), 0});
+    }
+
+    // Plays the current phase to its end, as the hints show it.
+    void playPhase() {
+        ASSERT_TRUE(waitUntilReady()) << "still locked in phase " << currentPhase();
+        const int phase = currentPhase();
+        switch (phase) {
+            case Surgery1::kPasteStart:
+                ASSERT_NE(hint(), nullptr);
+                tapAt(hint()->from);
+                break;
+            case Surgery1::kObjects:
+                for (int k = 0; k < 3; ++k) {
+                    ASSERT_TRUE(waitUntilReady());
+                    takeAndBring(phase);
+                    upAt(s->touchPoint);
+                }
+                break;
+            case Surgery1::kMachine:
+                downAt(centre(s->machine));
+                crank(100);
+                upAt(s->touchPoint);
+                break;
+            case Surgery1::kBrushing:
+            case Surgery1::kTongue:
+                takeAndBring(phase);
+                scrub(phase, 255 - 1, s->mouthBack);  // the bringing move was the first stroke
+                upAt(s->touchPoint);
+                break;
+            case Surgery1::kRottenSpots:
+            case Surgery1::kGreenSpots: {
+                const int spots = phase == Surgery1::kRottenSpots ? 6 : 8;
+                for (int k = 0; k < spots; ++k) {
+                    ASSERT_TRUE(waitUntilReady()) << "spot " << k + 1;
+                    takeAndBring(phase);
+                    upAt(s->touchPoint);
+                }
+                break;
+            }
+            default:  // water, paste, spray: one drop
+                takeAndBring(phase);
+                upAt(s->touchPoint);
+                break;
+        }
+    }
+    // Plays every phase before `phase` and waits for its hint.
+    void playUntil(int phase) {
+        while (currentPhase() >= 0 && currentPhase() < phase) {
+            const int before = currentPhase();
+            playPhase();
+            if (HasFatalFailure()) return;
+            if (currentPhase() < 0) return;  // the last spot: the completion follows
+            advance(0.1);
+            // A phase ends when its flag is set (the spot phases only after their last spot).
+            ASSERT_TRUE(waitUntilReady()) << "after phase " << before;
+        }
+    }
+
+    Surgery1* s = nullptr;
+};
+
+}  // namespace s1test
