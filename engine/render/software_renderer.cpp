@@ -253,7 +253,10 @@ void SoftwareRenderer::drawQuad(const DrawQuad& q, const std::vector<Rect>* clip
     const float ky = (q.flipY ? src.size.height : -src.size.height) / h;
     const float oy = q.flipY ? src.minY() : src.maxY();
     std::optional<Sampler> sampler;
-    if (q.image) sampler.emplace(*q.image, src, alignedOneToOne(toLocal, kx, ox, ky, oy) ? Sampling::Nearest : sampling_);
+    if (q.image) {
+        const bool aligned = alignedOneToOne(toLocal, kx, ox, ky, oy);
+        sampler.emplace(*q.image, src, aligned ? Sampling::Nearest : sampling_);
+    }
     const Texel solid{q.tint.r, q.tint.g, q.tint.b, q.tint.a};
     const bool tinted = q.tint.r != 255 || q.tint.g != 255 || q.tint.b != 255;
 
