@@ -55,11 +55,12 @@ void Node::adopt(std::unique_ptr<Node> child, int z, int tag) {
 
 std::unique_ptr<Node> Node::detachChild(Node* child) {
     if (child == nullptr || child->parent_ != this) return nullptr;
-    auto it = std::find_if(owned_.begin(), owned_.end(),
+    // From the back: the newest children are the ones most often removed.
+    auto it = std::find_if(owned_.rbegin(), owned_.rend(),
                            [&](const std::unique_ptr<Node>& p) { return p.get() == child; });
-    if (it == owned_.end()) return nullptr;
+    if (it == owned_.rend()) return nullptr;
     std::unique_ptr<Node> out = std::move(*it);
-    owned_.erase(it);
+    owned_.erase(std::next(it).base());
     ordered_.erase(std::find(ordered_.begin(), ordered_.end(), child));
     child->parent_ = nullptr;
     if (child->running_) child->setRunningRecursive(false);

@@ -52,7 +52,9 @@ public:
     [[nodiscard]] Node* childByName(std::string_view name) const;
     // Depth-first search of the whole subtree (children first in draw order).
     [[nodiscard]] Node* findByName(std::string_view name) const;
-    [[nodiscard]] const std::vector<Node*>& children() const;  // sorted in draw order
+    // Sorted in draw order. Removing or adding children changes this very list: copy it
+    // before a loop that removes.
+    [[nodiscard]] const std::vector<Node*>& children() const;
     [[nodiscard]] Node* parent() const { return parent_; }
     void reorderChild(Node* child, int z);
     // Takes a child out of this node and hands it back instead of freeing it (to move a

@@ -257,6 +257,20 @@ TEST_F(DirectorTest, RemovingANodeFromItsOwnTouchHandler) {
     EXPECT_EQ(otherBegan, 1);
 }
 
+TEST_F(DirectorTest, RemovingANodeFromItsOwnKeyHandler) {
+    Scene* scene = runScene();
+    std::vector<std::string> heard;
+    auto* a = scene->make<Node>();
+    auto* b = scene->make<Node>();  // in front of a: hears first
+    b->addKeyListener({[&, b](Key) { heard.push_back("b"); b->removeFromParent(); }});
+    a->addKeyListener({[&](Key) { heard.push_back("a"); }});
+    run.keyBack();
+    run.keyBack();
+    run.frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"b", "a", "a"}));
+    EXPECT_EQ(scene->children().size(), 1u);
+}
+
 TEST_F(DirectorTest, ChangingSceneFromHandlers) {
     std::vector<std::string> log;
     auto a = make("A", &log);
