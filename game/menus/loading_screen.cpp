@@ -28,6 +28,13 @@ constexpr std::array kRoutes{
     Route{1, &Surgery1::createScene},
     Route{20, &LevelScreen::createScene},
 };
+
+const Route* routeFor(int level) {
+    for (const Route& route : kRoutes) {
+        if (route.level == level) return &route;
+    }
+    return nullptr;
+}
 }  // namespace
 
 std::unique_ptr<engine::Scene> LoadingScreen::createScene() {
@@ -66,18 +73,11 @@ void LoadingScreen::call_full_ad(float) {
     }
 }
 
-bool LoadingScreen::opensScene(int level) {
-    for (const Route& route : kRoutes)
-        if (route.level == level) return true;
-    return false;
-}
+bool LoadingScreen::opensScene(int level) { return routeFor(level) != nullptr; }
 
 void LoadingScreen::replaceScreen(float) {
-    for (const Route& route : kRoutes) {
-        if (route.level == LEVEL_NO) {
-            engine::Director::get().replaceScene(route.create(), kFade);
-            return;
-        }
+    if (const Route* route = routeFor(LEVEL_NO)) {
+        engine::Director::get().replaceScene(route->create(), kFade);
     }
 }
 

@@ -84,6 +84,7 @@ TEST_F(LoadingScreenTest, RoutesEachLevelToItsScene) {
         const char* scene;
     } cases[] = {{0, "HelloWorld"}, {1, "Surgery1"}, {20, "LevelScreen"}};
     for (const auto& c : cases) {
+        EXPECT_TRUE(LoadingScreen::opensScene(c.level));
         openLoadingScreen(c.level);
         advance(6.5);
         EXPECT_EQ(stack(), std::vector<std::string>{c.scene}) << c.level;
@@ -94,6 +95,7 @@ TEST_F(LoadingScreenTest, RoutesEachLevelToItsScene) {
 
 TEST_F(LoadingScreenTest, LevelWithoutASceneKeepsTheAnimationLooping) {
     for (int level : {2, 3, 4, 5, -1, 21}) {
+        EXPECT_FALSE(LoadingScreen::opensScene(level));
         sceneChanges.clear();
         openLoadingScreen(level);
         advance(12.0);
