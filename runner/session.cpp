@@ -6,6 +6,7 @@
 #include "engine/audio/recording_player.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/director.hpp"
+#include "engine/core/layer.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/platform/recording_settings.hpp"
