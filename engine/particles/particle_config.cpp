@@ -26,8 +26,9 @@ void addColor(KeyTable& table, const std::string& prefix, ParticleColor Particle
     static const std::pair<const char*, float ParticleColor::*> channels[] = {
         {"Red", &ParticleColor::r}, {"Green", &ParticleColor::g},
         {"Blue", &ParticleColor::b}, {"Alpha", &ParticleColor::a}};
-    for (const auto& [name, channel] : channels) {
-        table.emplace(prefix + name, [member, channel](ParticleConfig& c) -> Target {
+    for (const auto& entry : channels) {
+        const auto channel = entry.second;
+        table.emplace(prefix + entry.first, [member, channel](ParticleConfig& c) -> Target {
             return &((c.*member).*channel);
         });
     }
@@ -131,6 +132,9 @@ private:
     std::size_t count_ = 0;
 };
 
+// Beyond this a value is a broken file, and products of such values would overflow.
+constexpr double kMaxMagnitude = 1e7;
+
 // Integer keys with the values that make sense for them.
 bool intInRange(const std::string& key, double v) {
     if (key == "emitterType") return v == 0 || v == 1;
@@ -142,10 +146,10 @@ void assign(const std::string& key, const Value& value, Target target, Faults& f
     const bool* flag = std::get_if<bool>(&value);
     const std::string* text = std::get_if<std::string>(&value);
     if (auto* f = std::get_if<float*>(&target)) {
-        if (number && std::isfinite(static_cast<float>(*number)))
+        if (number && std::fabs(*number) <= kMaxMagnitude)
             **f = static_cast<float>(*number);
         else
-            faults.add(key + " is not a number");
+            faults.add(key + (number ? " is out of range" : " is not a number"));
     } else if (auto* i = std::get_if<int*>(&target)) {
         if (number && intInRange(key, std::round(*number)))
             **i = static_cast<int>(std::lround(*number));

@@ -58,14 +58,17 @@ void ParticleEmitter::update(double dt) {
 void ParticleEmitter::emitDue(double dt) {
     const float rate = config_.emissionRate();
     const auto most = static_cast<std::size_t>(std::max(config_.maxParticles, 0));
-    if (rate > 0) {
+    if (rate > 0 && particles_.size() < most) {
         const double interval = 1.0 / rate;
+        emitClock_ += dt;
+        // Counted first: particles born dead add nothing, so "until full" need not end.
+        const double due = std::floor((emitClock_ + kTimeSlack) / interval);
+        const std::size_t room = most - particles_.size();
+        const std::size_t n = due >= static_cast<double>(room) ? room : static_cast<std::size_t>(due);
+        for (std::size_t i = 0; i < n; ++i) emit();
+        emitClock_ -= static_cast<double>(n) * interval;
         // A full system owes nothing: when one dies, the next waits a whole interval.
-        if (particles_.size() < most) emitClock_ += dt;
-        while (particles_.size() < most && emitClock_ + kTimeSlack >= interval) {
-            emit();
-            emitClock_ -= interval;
-        }
+        if (particles_.size() >= most) emitClock_ = 0;
     }
     elapsed_ += dt;
     if (config_.duration >= 0 && elapsed_ + kTimeSlack >= config_.duration) emitting_ = false;

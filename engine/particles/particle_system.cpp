@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 
 std::uint8_t channel(float unit) {
+    if (!(unit > 0)) return 0;  // NaN too
     return static_cast<std::uint8_t>(std::clamp(unit, 0.f, 1.f) * 255.f + 0.5f);
 }
 

@@ -12,6 +12,9 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Beyond this a value is a broken file, and transforms built of it would overflow.
+constexpr double kMaxMagnitude = 1e7;
+
 // Every access below checks the type first, so a hostile file never throws.
 class SkeletonReader {
 public:
@@ -48,8 +51,10 @@ private:
         const Json* v = member(obj, key);
         if (!v) return fallback;
         if (v->is_number()) {
-            const auto f = static_cast<float>(v->get<double>());
-            if (std::isfinite(f)) return f;
+            const double d = v->get<double>();
+            if (std::fabs(d) <= kMaxMagnitude) return static_cast<float>(d);
+            faults_.add(where + ": " + key + " is out of range");
+            return fallback;
         }
         faults_.add(where + ": " + key + " is not a number");
         return fallback;

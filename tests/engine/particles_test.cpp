@@ -334,6 +334,14 @@ TEST_F(ParticleTest, HiddenSystemStandsStill) {
     EXPECT_EQ(p->particleCount(), 2u);
 }
 
+TEST_F(ParticleTest, ParticlesBornDeadNeitherShowNorStallTheFrame) {
+    // A life this short makes an emission rate beyond any counting.
+    ParticleSystem* p = place({{"maxParticles", real(5000)}, {"particleLifespan", "<real>1e-20</real>"}});
+    run.advance(0.5);
+    EXPECT_EQ(p->particleCount(), 0u);
+    EXPECT_TRUE(drawn().empty());
+}
+
 TEST_F(ParticleTest, SameSeedGivesTheSameParticles) {
     const Keys keys = {{"maxParticles", real(20)}, {"particleLifespan", real(1)},
                        {"angleVariance", real(180)}, {"speedVariance", real(50)},

@@ -1,0 +1,9 @@
+// The fuzz builds' log: the readers report every fault, and a fuzzer makes millions.
+#include "engine/core/log.hpp"
+
+namespace engine {
+
+void setLogSink(LogSink) {}
+void log(const std::string&) {}
+
+}  // namespace engine
