@@ -1,5 +1,7 @@
 #include "engine/core/director.hpp"
 
+#include "engine/audio/silent_player.hpp"
+
 #include <algorithm>
 #include <deque>
 #include <optional>
@@ -27,25 +29,6 @@ const char* toString(SceneOp op) {
 
 namespace {
 
-// Plays nothing but hands out ids exactly as a working player does.
-class FallbackSilence : public AudioPlayer {
-public:
-    void playMusic(const std::string&, bool) override {}
-    void setMusicVolume(float v) override { music_ = v; }
-    [[nodiscard]] float musicVolume() const override { return music_; }
-    unsigned playEffect(const std::string& file, bool, float, float, float) override {
-        if (file.empty()) return 0;
-        return next_++;
-    }
-    void stopEffect(unsigned) override {}
-    void stopAllEffects() override {}
-    void setEffectsVolume(float v) override { effects_ = v; }
-    [[nodiscard]] float effectsVolume() const override { return effects_; }
-
-private:
-    unsigned next_ = 1;
-    float music_ = 1, effects_ = 1;
-};
 
 using InputKind = InputEvent::Kind;
 
@@ -82,7 +65,7 @@ struct Director::Impl {
 
     AudioPlayer* audio = nullptr;
     SettingsStore* settings = nullptr;
-    std::unique_ptr<FallbackSilence> silent = std::make_unique<FallbackSilence>();
+    std::unique_ptr<SilentPlayer> silent = std::make_unique<SilentPlayer>();
     std::unique_ptr<MemorySettings> memory = std::make_unique<MemorySettings>();
 
     std::deque<InputEvent> queue;

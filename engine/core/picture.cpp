@@ -66,7 +66,8 @@ const Picture* PictureCache::picture(const std::string& name) {
     } else {
         pic->size = kPlaceholderSize;
         pic->placeholder = true;
-        log("picture " + name + ": missing");
+        // The loader has said what is wrong with the file; a test table has no files.
+        if (!loader_) log("picture " + name + ": no picture loader");
     }
     const Picture* raw = pic.get();
     cache_.emplace(name, std::move(pic));
@@ -82,6 +83,7 @@ std::optional<Size> SizeTableLoader::probe(const std::string& name) {
     auto it = sizes_.find(name);
     if (it != sizes_.end()) return it->second;
     if (fallback_.width > 0 || fallback_.height > 0) return fallback_;
+    log("picture " + name + ": missing");
     return std::nullopt;
 }
 

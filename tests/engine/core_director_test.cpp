@@ -1,4 +1,8 @@
+#include <filesystem>
+#include <fstream>
+
 #include "core_support.hpp"
+#include "engine/assets/asset_files.hpp"
 #include "engine/audio/audio_player.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/render/draw_list.hpp"
@@ -392,11 +396,17 @@ TEST_F(DirectorTest, ClockServicesAndSizes) {
     EXPECT_FALSE(director().isAnimating());
     director().startAnimation();
     EXPECT_TRUE(director().isAnimating());
+    // Without a player the director's silent one hands out ids for files that exist.
+    const std::string sounds = testing::TempDir() + "/director-sounds";
+    std::filesystem::create_directories(sounds);
+    for (const char* name : {"x.ogg", "y.ogg"}) std::ofstream(sounds + "/" + name) << "sound";
+    setAssetDir(sounds);
     AudioPlayer& a = director().audio();
     unsigned first = a.playEffect("x.ogg");
     EXPECT_NE(first, 0u);
     EXPECT_GT(a.playEffect("y.ogg"), first);
-    EXPECT_EQ(a.playEffect(""), 0u);
+    EXPECT_EQ(a.playEffect("absent.ogg"), 0u);
+    setAssetDir("");
     director().settings().setInteger("k", 3);
     EXPECT_EQ(director().settings().values().at("k"), 3);
     MemorySettings mine;
