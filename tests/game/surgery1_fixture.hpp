@@ -5,9 +5,11 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/action.hpp"
 #include "engine/core/sprite.hpp"
+#include "engine/particles/particle_system.hpp"
 #include "game/operations/cleaning/surgery1.hpp"
 #include "game/toolkit/generator.hpp"
 #include "game_fixture.hpp"
@@ -38,6 +40,27 @@ protected:
     void upAt(Vec2 p) { up(w(p)); }
     void tapAt(Vec2 p) { tap(w(p)); }
     [[nodiscard]] static Vec2 centre(const engine::Node* n) { return n->boundingBox().center(); }
+
+    // Every start of one effect file, in order.
+    [[nodiscard]] std::vector<engine::AudioEvent> starts(const std::string& file) const {
+        std::vector<engine::AudioEvent> found;
+        for (const auto& e : audio.events())
+            if (e.kind == engine::AudioEvent::Kind::Sound && e.file == file) found.push_back(e);
+        return found;
+    }
+    [[nodiscard]] int stopAlls() const {
+        int n = 0;
+        for (const auto& e : audio.events()) n += e.kind == engine::AudioEvent::Kind::SoundStopAll;
+        return n;
+    }
+    // A looping work sound starts once and plays on; only a file that could not start is
+    // tried again on the next stroke.
+    void expectLoopStartedOnce(const std::string& file) const {
+        const auto found = starts(file);
+        ASSERT_FALSE(found.empty()) << file;
+        EXPECT_TRUE(found.front().loop) << file;
+        if (found.front().id != 0) EXPECT_EQ(found.size(), 1u) << file;
+    }
 
     [[nodiscard]] HintHand* hint() const {
         return dynamic_cast<HintHand*>(s->childByTag(GeneratorClass::kHintTag));

@@ -247,6 +247,7 @@ TEST_F(Surgery1Test, LevelButtonAndBackKeyOpenThePopupAnytimeAndNoResumes) {
             EXPECT_EQ(hostCount("hideBanner"), 1);
             EXPECT_EQ(is_keyback_clicked, byKey);
             EXPECT_EQ(timesPlayed("Other button.mp3"), byKey ? 0 : 1);
+            EXPECT_EQ(stopAlls(), byKey ? 0 : 1);  // the level button silences the scene
             advance(3);  // the operation stands still under the popup
             EXPECT_EQ(snapshot(s, hintCount()), before);
             auto* popup = screen<engine::Layer>("Ad_Popup");

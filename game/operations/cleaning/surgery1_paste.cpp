@@ -145,9 +145,10 @@ void Surgery1::moveBrush(Vec2 p) {
     if (probeAt(p + kBrushTip, mouthBack)) {
         brushFoam->setVisible(true);
         if (scrub(brushDirt, "S1teeth-brush.mp3")) brushingDone();
-    } else if (loopSoundOn) {
+    } else {
+        // The foam goes off the mouth even when the scrub sound could not start.
         brushFoam->setVisible(false);
-        stopLoopSound();
+        if (loopSoundOn) stopLoopSound();
     }
 }
 
