@@ -59,7 +59,9 @@ protected:
         const auto found = starts(file);
         ASSERT_FALSE(found.empty()) << file;
         EXPECT_TRUE(found.front().loop) << file;
-        if (found.front().id != 0) EXPECT_EQ(found.size(), 1u) << file;
+        if (found.front().id != 0) {
+            EXPECT_EQ(found.size(), 1u) << file;
+        }
     }
 
     [[nodiscard]] HintHand* hint() const {

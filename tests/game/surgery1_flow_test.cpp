@@ -90,9 +90,18 @@ TEST_F(Surgery1Test, OnlyTheCurrentToolCanBeTaken) {
         playUntil(c.phase);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(waitUntilReady());
+        const engine::Rect current = tool(c.current).P->boundingBox();
         for (Surgery1::Tool other : c.others) {
-            downAt(tool(other).home);
-            upAt(tool(other).home);
+            // A point of the other tool that the current one does not cover.
+            const engine::Rect box = tool(other).P->boundingBox();
+            Vec2 p = box.center();
+            for (Vec2 f : {Vec2{0.5f, 0.5f}, Vec2{0.8f, 0.8f}, Vec2{0.8f, 0.2f}, Vec2{0.2f, 0.8f}}) {
+                p = {box.minX() + f.x * box.size.width, box.minY() + f.y * box.size.height};
+                if (!current.contains(p)) break;
+            }
+            ASSERT_FALSE(current.contains(p)) << "tool " << other << " lies under the current one";
+            downAt(p);
+            upAt(p);
             frames(2);
             EXPECT_FALSE(s->inputLocked) << "phase " << c.phase << " tool " << other;
             EXPECT_TRUE(tool(other).P->isVisible());

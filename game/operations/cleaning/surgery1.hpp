@@ -11,10 +11,11 @@
 // The six tools live in `tools`, indexed by Tool; each tool's sprites are named after it:
 // "waterRemoverP" (panel picture, on the layer) with children "waterRemoverS" (shadow) and
 // "waterRemoverTick", and "waterRemoverU" (in-hand picture, on the layer); likewise
-// "brush…", "dustRemover…", "tongueCleaner…", "spray…", "greenDustRemover…". Further
-// named nodes: "brushFoam" (child of brushU), "sprayCloud" (child of sprayU),
+// "brush...", "dustRemover...", "tongueCleaner...", "spray...", "greenDustRemover...".
+// Further named nodes: "brushFoam" (child of brushU), "sprayCloud" (child of sprayU),
 // "dustParticle" (child of each rotten spot), "patient" with children "tears",
-// "tearDrops[1]", "tearDrops[2]", "eyesClosed".
+// "tearDrops[1]", "tearDrops[2]", "eyesClosed", the machine's "machineGlassBack" and
+// "machineGlassFront", and the bursts "rewardParticle" and "completionParticle".
 #pragma once
 
 #include <array>
