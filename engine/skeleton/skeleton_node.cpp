@@ -149,8 +149,10 @@ std::optional<Affine> SkeletonNode::boneTransform(std::string_view bone) const {
 std::string SkeletonNode::slotAttachment(std::string_view slot) const {
     const int i = data_.findSlot(slot);
     if (i < 0) return {};
-    const int a = pose_.slotAttachments()[static_cast<std::size_t>(i)];
-    return a < 0 ? std::string() : data_.slots[static_cast<std::size_t>(i)].attachments[static_cast<std::size_t>(a)].name;
+    const auto slotIndex = static_cast<std::size_t>(i);
+    const int a = pose_.slotAttachments()[slotIndex];
+    if (a < 0) return {};
+    return data_.slots[slotIndex].attachments[static_cast<std::size_t>(a)].name;
 }
 
 void SkeletonNode::draw(DrawList& list, const Affine& toWorld) const {
