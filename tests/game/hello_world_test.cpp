@@ -121,15 +121,19 @@ TEST_F(MainMenuTest, SoundSwitchSetsBothVolumesAndKeepsTheMusic) {
 }
 
 TEST_F(MainMenuTest, StoreButtonsOpenTheirAddresses) {
+    // The two sit side by side: touch each near its outer edge, clear of the other.
     const struct {
         const char* path;
         std::string* link;
-    } buttons[] = {{"HelloWorld/moreGamesButton", &more_link}, {"HelloWorld/rateButton", &rate_link}};
+        float edge;  // 0 left, 1 right
+    } buttons[] = {{"HelloWorld/moreGamesButton", &more_link, 0.1f},
+                   {"HelloWorld/rateButton", &rate_link, 0.9f}};
     for (const auto& button : buttons) {
         restart();
         clearRecords();
         openMenu();
-        tapNode(button.path);
+        const engine::Rect box = findNode(button.path)->worldBoundingBox();
+        tap({box.minX() + box.size.width * button.edge, box.center().y});
         EXPECT_EQ(openedUrls(), std::vector<std::string>{*button.link}) << button.path;
         EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"Other button.mp3"}) << button.path;
         EXPECT_TRUE(sceneChanges.empty());
