@@ -1,0 +1,68 @@
+// clinic_artgen: draws every picture, particle file and skeleton of the game into a folder.
+//   clinic_artgen DIR                          the whole set, plus DIR/manifest.tsv
+//   clinic_artgen --contact-sheet FILE [DIR]   one sheet of the pictures found in DIR
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "art/gen/canvas.hpp"
+#include "art/gen/contact_sheet.hpp"
+#include "art/gen/painters.hpp"
+#include "art/gen/particles.hpp"
+#include "art/gen/skeletons.hpp"
+#include "art/manifest.hpp"
+
+namespace {
+
+bool makeOne(const art::AssetRecipe& r, const std::filesystem::path& dir) {
+    switch (r.kind) {
+        case art::AssetKind::Picture: {
+            if (r.look == art::Look::SkeletonPage) return true;  // written with its skeleton
+            art::Canvas canvas(r.width, r.height);
+            art::paintPicture(canvas, r);
+            return canvas.savePng(dir / r.name);
+        }
+        case art::AssetKind::Particle: return art::writeParticleList(r.name, dir);
+        case art::AssetKind::Skeleton: return art::writeSkeleton(r.name.substr(0, r.name.size() - 5), dir);
+        default: return true;
+    }
+}
+
+int generate(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
+    const auto& rows = art::assetManifest();
+    std::atomic<std::size_t> next{0};
+    std::atomic<int> failures{0};
+    // The biggest pictures first, so no thread is left with a patient at the end.
+    std::vector<const art::AssetRecipe*> order;
+    for (const auto& r : rows) order.push_back(&r);
+    std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->width * a->height > b->width * b->height; });
+    auto work = [&] {
+        for (std::size_t i = next++; i < order.size(); i = next++)
+            if (!makeOne(*order[i], dir)) ++failures;
+    };
+    std::vector<std::thread> threads;
+    const unsigned n = std::max(2u, std::min(16u, std::thread::hardware_concurrency()));
+    for (unsigned i = 0; i < n; ++i) threads.emplace_back(work);
+    for (auto& t : threads) t.join();
+    std::ofstream tsv(dir / "manifest.tsv", std::ios::binary);
+    art::writeManifestTsv(tsv);
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 2 && args[0] == "--contact-sheet") {
+        std::filesystem::path dir = args.size() >= 3 ? std::filesystem::path(args[2]) : std::filesystem::path(CLINIC_ASSET_DIR);
+        return art::writeContactSheet(dir, args[1]) ? 0 : 1;
+    }
+    if (args.size() == 1) return generate(args[0]);
+    std::cerr << "usage: clinic_artgen DIR | clinic_artgen --contact-sheet FILE [DIR]\n";
+    return 2;
+}
