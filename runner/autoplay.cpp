@@ -60,6 +60,24 @@ const engine::Node* visibleNode(const std::string& name) {
     return n && onScreen(*n) ? n : nullptr;
 }
 
+// What a child sees change as work goes on: pictures, fading, showing and shrinking. Where
+// things are is left out, since the tool in hand follows the finger, and so is whatever is
+// animating by itself (tears, blinking, pulsing buttons).
+std::size_t workSignature() {
+    std::size_t h = 0;
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    if (!running()) return h;
+    visit(*running(), [&](const engine::Node& n) {
+        if (dynamic_cast<const HintHand*>(&n) || n.numberOfRunningActions() > 0) return;
+        mix(static_cast<std::size_t>(n.opacity()));
+        mix(n.isVisible());
+        mix(static_cast<std::size_t>(std::lround(n.scaleX() * 100)));
+        if (auto* sprite = dynamic_cast<const engine::Sprite*>(&n))
+            mix(std::hash<std::string>{}(sprite->pictureName()));
+    });
+    return h;
+}
+
 Vec2 toWorld(const HintHand& hand, Vec2 p) {
     return hand.parent() ? hand.parent()->convertToWorldSpace(p) : p;
 }
@@ -129,21 +147,25 @@ void Autoplay::follow(const HintHand& hint) {
     holdUntilHintChanges(shown, to);
 }
 
-// Keeps the finger moving in widening circles round `centre` (when it is down) until the
-// hand disappears and comes back, or shows something else, or the scene changes.
+// Keeps the finger moving in circles round `centre` until the hand disappears and comes
+// back, or shows something else, or the scene changes. The circles widen while nothing
+// happens and hold their size while the work visibly goes on (a crank turning, dirt fading).
 void Autoplay::holdUntilHintChanges(const HintHand* shown, Vec2 centre) {
     const std::string scene = runningName();
     const double end = now() + kHoldLimit;
     bool sawGone = false;
     float radius = kCircleStart, angle = 0;
     Vec2 finger = centre;
+    std::size_t seen = workSignature();
     while (now() < end && runningName() == scene) {
         session_.frames(1);
         const HintHand* hint = shownHint();
         if (!hint) sawGone = true;
         else if (sawGone || !sameHint(hint, shown)) break;
+        const std::size_t work = workSignature();
+        if (work == seen) radius = std::min(kCircleMax, radius + kCircleGrowth);
+        seen = work;
         angle += kCircleTurn;
-        radius = std::min(kCircleMax, radius + kCircleGrowth);
         finger = centre + Vec2{std::cos(angle), std::sin(angle)} * radius;
         session_.move(finger);
     }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/director.hpp"
+#include "engine/core/layer.hpp"
 #include "runner/autoplay.hpp"
 #include "runner/recorder.hpp"
 #include "runner/script.hpp"
