@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -14,8 +15,15 @@ struct Result {
     std::string out;
 };
 
-Result run(const std::string& args) {
-    const std::string command = std::string(CLINIC_BINARY) + " " + args + " 2>&1";
+// Runs clinic with `args`, standard input read from `input`.
+Result run(const std::string& args, const std::string& input = "") {
+    // Tests run in parallel processes: one input file each.
+    static int calls = 0;
+    const std::string inputFile = testing::TempDir() + "/clinic-cli-input-" +
+                                  std::to_string(getpid()) + "-" + std::to_string(++calls);
+    std::ofstream(inputFile) << input;
+    const std::string command =
+        std::string(CLINIC_BINARY) + " " + args + " < " + inputFile + " 2>&1";
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -47,11 +55,11 @@ TEST(Cli, ExitCodes) {
 }
 
 TEST(Cli, ScriptFromStandardInputAndBadLine) {
-    Result ok = run("--headless --script - <<'EOF'\nwait 0.5\ndump\nEOF\n");
+    Result ok = run("--headless --script -", "wait 0.5\ndump\n");
     EXPECT_EQ(ok.status, 0) << ok.out;
     EXPECT_NE(ok.out.find("\"ev\":\"dump\""), std::string::npos);
 
-    Result bad = run("--headless --script - <<'EOF'\nwait 0.5\n\nfly away\nEOF\n");
+    Result bad = run("--headless --script -", "wait 0.5\n\nfly away\n");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.out.find("line 3"), std::string::npos) << bad.out;
 }

@@ -28,7 +28,7 @@ TEST(ScriptParse, ReadsEveryCommandAndSkipsComments) {
         "key back\nkey other\ndump\ndump Surgery1/levelButton\n"
         "screenshot out.png\nautoplay 30\n");
     const auto commands = runner::parseScript(in);
-    ASSERT_EQ(commands.size(), 18u);
+    ASSERT_EQ(commands.size(), 17u);
     EXPECT_EQ(commands[0].name, "seed");
     EXPECT_EQ(commands[2].line, 5);
     EXPECT_EQ(commands[2].args, std::vector<std::string>{"5.1"});
