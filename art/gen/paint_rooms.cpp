@@ -147,21 +147,33 @@ void paintMenuRoom(Canvas& c, const AssetRecipe& r) {
     tiledFloor(cr, 140, {240, 220, 190}, {225, 200, 165});
 }
 
+// The back row's chairs stand 200 points above the front row's, so the floor runs up the
+// wall to just behind them and both rows stand on it.
+constexpr double kWaitFloorTop = 430;
+
 void paintWaitingRoom(Canvas& c, const AssetRecipe& r) {
     asLayer(c);
     cairo_t* cr = c.cr();
-    vGradient(cr, 0, 150, 768, 1002, lighter(r.main, 0.55), lighter(r.main, 0.35));
-    for (int i = 0; i < 20; ++i) {  // polka dots on the wall
-        ellipsePath(cr, 30 + (i * 137) % 740, 300 + (i * 263) % 800, 10, 10);
+    vGradient(cr, 0, kWaitFloorTop, 768, 1152 - kWaitFloorTop, lighter(r.main, 0.55), lighter(r.main, 0.35));
+    for (int i = 0; i < 16; ++i) {  // polka dots on the wall
+        ellipsePath(cr, 30 + (i * 137) % 740, kWaitFloorTop + 60 + (i * 263) % 640, 10, 10);
         fillPlain(cr, kWhite, 0.35);
     }
     window(cr, 430, 745, 310, 260, true);
-    roundRectPath(cr, 0, 140, 768, 40, 0);  // skirting
-    fillPlain(cr, darker(r.main, 0.2));
-    for (int i = 0; i < 7; ++i) {  // wooden floor boards
-        cairo_rectangle(cr, 0, 140 - (i + 1) * 40, 768, 40);
+    const double boards = kWaitFloorTop + 128;
+    for (int i = 0; i * 44 < boards; ++i) {  // wooden floor boards, wider towards the front
+        cairo_rectangle(cr, 0, kWaitFloorTop - (i + 1) * 44, 768, 44);
         fillPlain(cr, i % 2 ? kWood : darker(kWood, 0.08));
     }
+    cairo_set_line_width(cr, 2);
+    setColour(cr, darker(kWood, 0.25), 0.5);
+    for (int i = 0; i <= 12; ++i) {  // board joints running towards the wall
+        cairo_move_to(cr, 384 + (i - 6) * 60, kWaitFloorTop);
+        cairo_line_to(cr, 384 + (i - 6) * 150, -128);
+    }
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 0, kWaitFloorTop, 768, 22);  // skirting
+    fillPlain(cr, darker(r.main, 0.2));
 }
 
 void paintSky(Canvas& c, const AssetRecipe& r) {
@@ -201,15 +213,24 @@ void paintSun(Canvas& c, const AssetRecipe&) {
     drawMouthLine(cr, s / 2, s * 0.42, s * 0.2, Mood::Happy, 3);
 }
 
-// The seat is 180 points below the centre: cushion at the bottom, back up to 250.
+// The child sits 160-195 points below the centre, on the cushion at the bottom; the back
+// rest reaches 260 up, level with a seated child's hair, and armrests frame the child.
 void paintWaitChair(Canvas& c, const AssetRecipe& r) {
     cairo_t* cr = c.cr();
     const double w = c.width();
-    roundRectPath(cr, 20, 30, w - 40, 230, 40);
+    for (int s : {-1, 1}) {  // stubby feet under the cushion
+        roundRectPath(cr, w / 2 + s * (w / 2 - 34) - 11, 0, 22, 16, 5);
+        fillOutlined(cr, {90, 90, 110}, 3);
+    }
+    roundRectPath(cr, 24, 40, w - 48, 220, 40);  // back rest
     fillOutlined(cr, r.main, 5);
-    roundRectPath(cr, 40, 60, w - 80, 180, 30);
+    roundRectPath(cr, 42, 70, w - 84, 170, 28);
     fillPlain(cr, lighter(r.main, 0.25));
-    roundRectPath(cr, 8, 0, w - 16, 52, 22);
+    for (int s : {-1, 1}) {  // armrests
+        roundRectPath(cr, w / 2 + s * (w / 2 - 18) - 16, 30, 32, 110, 14);
+        fillOutlined(cr, darker(r.main, 0.15), 4);
+    }
+    roundRectPath(cr, 10, 12, w - 20, 48, 20);  // cushion
     fillOutlined(cr, darker(r.main, 0.1), 5);
 }
 
@@ -338,17 +359,28 @@ void paintHintStrip(Canvas& c, const AssetRecipe&) {
     }
 }
 
+// Waiting-room bubbles sit 137 points right of the back-row faces, so their cloud keeps to
+// the right of the picture and trails off downwards, clear of those faces.
+struct BubbleShape {
+    Pt centre, size;   // cloud, fractions of the picture
+    Pt dots[2];        // the trail of little puffs
+    double iconScale;  // of the picture's height
+};
+const BubbleShape kWishBubble{{0.5f, 0.57f}, {0.96f, 0.84f}, {{0.14f, 0.12f}, {0.06f, 0.04f}}, 0.6};
+const BubbleShape kThoughtBubble{{0.58f, 0.58f}, {0.8f, 0.78f}, {{0.3f, 0.11f}, {0.22f, 0.035f}}, 0.52};
+
 void paintThoughtBubble(Canvas& c, const AssetRecipe& r) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
-    cloudPath(cr, w / 2, h * 0.58, w * 0.92, h * 0.7);
+    const BubbleShape& b = r.variant == 0 ? kWishBubble : kThoughtBubble;
+    const double cx = w * b.centre.x, cy = h * b.centre.y, s = h * b.iconScale;
+    cloudPath(cr, cx, cy, w * b.size.x, h * b.size.y);
     fillOutlined(cr, kWhite, 4);
-    ellipsePath(cr, w * 0.14, h * 0.12, 12, 10);
+    ellipsePath(cr, w * b.dots[0].x, h * b.dots[0].y, 12, 10);
     fillOutlined(cr, kWhite, 3);
-    ellipsePath(cr, w * 0.06, h * 0.04, 6, 5);
+    ellipsePath(cr, w * b.dots[1].x, h * b.dots[1].y, 6, 5);
     fillOutlined(cr, kWhite, 2);
     cairo_new_path(cr);
-    const double cx = w / 2, cy = h * 0.58, s = h * 0.6;
     switch (r.variant) {
         case 1:  // toothbrush with sparkles
             drawTooth(cr, cx + s * 0.18, cy, s * 0.5, s * 0.6, kWhite, true, 3);

@@ -1,4 +1,5 @@
 // Buttons, title, popup card, hint hands, ticks and particle pictures.
+#include <algorithm>
 #include <cmath>
 
 #include "art/gen/painters.hpp"
@@ -164,31 +165,45 @@ void paintTick(Canvas& c, const AssetRecipe&) {
     drawTick(cr, s / 2, s / 2, s * 0.8, {80, 200, 70});
 }
 
-// Pointing hand; the fingertip sits on the sprite's anchor.
+// A pointing hand in units of the finger's width, fingertip at the origin and the finger
+// along +y, so the rest of the hand lies below the tip. It spans x -1.5..2.05, y -5.4..0.
+void pointingHand(cairo_t* cr, double f) {
+    const Colour skin{255, 214, 170};
+    const double line = std::max(2.5, f * 0.14);
+    ellipsePath(cr, -1.2 * f, -3.0 * f, 0.32 * f, 0.75 * f);  // thumb along the palm's side
+    fillOutlined(cr, skin, line);
+    roundRectPath(cr, -1.2 * f, -4.6 * f, 3.2 * f, 2.95 * f, 0.8 * f);  // palm
+    fillOutlined(cr, skin, line);
+    for (int i = 0; i < 3; ++i) {  // the other fingers folded over the palm
+        ellipsePath(cr, (0.75 + 0.58 * i) * f, -1.85 * f, 0.3 * f, 0.36 * f);
+        fillOutlined(cr, skin, line * 0.8);
+    }
+    roundRectPath(cr, -0.5 * f, -2.6 * f, f, 2.6 * f, 0.5 * f);  // index finger
+    fillOutlined(cr, skin, line);
+    roundRectPath(cr, -1.3 * f, -5.4 * f, 3.35 * f, 0.95 * f, 0.3 * f);  // sleeve cuff
+    fillOutlined(cr, {80, 160, 240}, line);
+}
+
+// Hint hands: the fingertip sits on the sprite's anchor, the whole hand inside the picture.
+struct HandPose {
+    Pt anchor;      // fraction of the picture, y up
+    double turn;    // radians counter-clockwise: the finger leans left, the hand lies lower right
+    double finger;  // finger width as a fraction of the picture's width
+};
+const HandPose kHandPoses[2] = {
+    {{0.2f, 0.9f}, 0.5, 0.165},  // "Indication.png": points up and to the left
+    {{0.5f, 1.0f}, 0.0, 0.21},   // "IndicationA.png": points straight up
+};
+constexpr double kTipInset = 6;  // keeps the rounded tip's outline clear of the top edge
+
 void paintHand(Canvas& c, const AssetRecipe& r) {
     cairo_t* cr = c.cr();
+    const HandPose& pose = kHandPoses[r.variant == 0 ? 0 : 1];
     const double w = c.width(), h = c.height();
-    const Colour skin{255, 214, 170};
     cairo_save(cr);
-    if (r.variant == 0) {  // tip at (0.2, 0.9): lean the hand to the lower right
-        cairo_translate(cr, w * 0.2, h * 0.9);
-        cairo_rotate(cr, -0.45);
-        cairo_translate(cr, -w * 0.2, -h * 0.9);
-    }
-    const double tipX = r.variant == 0 ? w * 0.2 : w * 0.5;
-    const double fw = w * 0.2;
-    roundRectPath(cr, tipX - fw / 2, h * 0.5, fw, h * 0.45, fw / 2);  // index finger
-    fillOutlined(cr, skin, 4);
-    roundRectPath(cr, tipX - fw * 0.7, h * 0.05, w * 0.62, h * 0.52, w * 0.18);  // palm
-    fillOutlined(cr, skin, 4);
-    for (int i = 0; i < 3; ++i) {  // folded fingers
-        ellipsePath(cr, tipX + fw * (0.7 + 0.75 * i), h * 0.47, fw * 0.42, fw * 0.35);
-        fillOutlined(cr, skin, 3);
-    }
-    roundRectPath(cr, tipX - fw * 0.5, h * 0.6, fw, h * 0.33, fw / 2);  // finger over palm edge
-    fillPlain(cr, skin);
-    roundRectPath(cr, tipX - fw * 0.7, h * 0.03, w * 0.62, h * 0.14, 6);  // cuff
-    fillOutlined(cr, {80, 160, 240}, 3);
+    cairo_translate(cr, w * pose.anchor.x, std::min(h * pose.anchor.y, h - kTipInset));
+    cairo_rotate(cr, pose.turn);
+    pointingHand(cr, w * pose.finger);
     cairo_restore(cr);
 }
 

@@ -83,9 +83,13 @@ void toothPath(cairo_t* cr, double cx, double cy, double w, double h, bool crown
 }
 
 void cloudPath(cairo_t* cr, double cx, double cy, double w, double h) {
+    // Bumps on a 1.2 x 1.3 box (x -0.6..0.6, y -0.67..0.63), scaled so the whole cloud
+    // fills w x h around the centre and never runs past a picture sized to hold it.
     const double bumps[][3] = {{-0.3, -0.1, 0.3}, {0.0, 0.1, 0.38}, {0.3, -0.05, 0.3},
                                {-0.05, -0.25, 0.3}, {0.38, -0.25, 0.2}, {-0.38, -0.25, 0.2}};
-    for (const auto& b : bumps) ellipsePath(cr, cx + b[0] * w, cy + b[1] * h, b[2] * w, b[2] * h * 1.4);
+    const double sx = w / 1.2, sy = h / 1.3, lift = 0.02 * sy;
+    for (const auto& b : bumps)
+        ellipsePath(cr, cx + b[0] * sx, cy + lift + b[1] * sy, b[2] * sx, b[2] * sy * 1.4);
 }
 
 void fillOutlined(cairo_t* cr, Colour fill, double lineWidth, double alpha) {

@@ -25,7 +25,7 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
 void dropPath(cairo_t* cr, double cx, double cy, double w, double h);  // point up
 // A molar: crown on top, two roots below when `crownUp`, else turned over.
 void toothPath(cairo_t* cr, double cx, double cy, double w, double h, bool crownUp);
-void cloudPath(cairo_t* cr, double cx, double cy, double w, double h);
+void cloudPath(cairo_t* cr, double cx, double cy, double w, double h);  // fills w x h
 
 // Fill the current path and outline it in a darker shade of the fill.
 void fillOutlined(cairo_t* cr, Colour fill, double lineWidth = 4, double alpha = 1.0);

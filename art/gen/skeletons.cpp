@@ -80,10 +80,23 @@ Json blinks(std::initializer_list<double> shutTimes, double length, const char* 
 
 // ---- the patients ------------------------------------------------------------------
 
-constexpr double kHeadU = 78;
+// The waiting room seats its rows 200-235 points apart in a layer squashed to 0.8, so a
+// child is sized to that gap: from the hips (the skeleton's origin, on the seat) the face
+// and hair span 115 to 250, so a front-row child's hair stays below the chin behind it.
+constexpr double kHeadU = 56;           // head radius
+constexpr double kHipWidth = 44;        // between the leg bones
+constexpr double kTorsoW = 112, kTorsoH = 108;
+constexpr double kShoulderX = 50, kShoulderY = 92;
+constexpr double kNeckY = 104;          // head bone above the torso bone
+constexpr int kHeadBoxW = 180, kHeadBoxH = 170;
+constexpr double kHeadBoxY = 75;        // head region centre above the head bone
+constexpr double kHeadDrawDrop = 8;     // head centre below its region's centre
+constexpr double kEyeDrawDrop = 4;      // eye line below the eye region's centre
+constexpr double kHeadCentreY = kHeadBoxY - kHeadDrawDrop;  // above the head bone
+constexpr double kEyesY = kHeadCentreY + 0.33 * kHeadU + kEyeDrawDrop;
 
 void sadBrows(cairo_t* cr, double cx, double cy, double u) {
-    cairo_set_line_width(cr, u * 0.05);
+    cairo_set_line_width(cr, std::max(2.0, u * 0.05));
     setColour(cr, {60, 40, 50});
     for (int s : {-1, 1}) {
         double x = cx + s * 0.557 * u, r = 0.17 * u;
@@ -95,74 +108,84 @@ void sadBrows(cairo_t* cr, double cx, double cy, double u) {
 
 Rig patientRig(const PatientLook& l) {
     Rig rig;
-    rig.width = 250;
-    rig.height = 450;
+    rig.width = 190;
+    rig.height = 340;
     rig.bone("root", nullptr, 0, 0);
-    rig.bone("hips", "root", 0, 0, 20);
-    rig.bone("leg_l", "hips", -32, 4, 100);
-    rig.bone("leg_r", "hips", 32, 4, 100);
-    rig.bone("torso", "hips", 0, 6, 140, 0);
-    rig.bone("arm_l", "torso", -68, 126, 110);
-    rig.bone("arm_r", "torso", 68, 126, 110);
-    rig.bone("head", "torso", 0, 140, 150);
+    rig.bone("hips", "root", 0, 0, 16);
+    rig.bone("leg_l", "hips", -kHipWidth / 2, 4, 80);
+    rig.bone("leg_r", "hips", kHipWidth / 2, 4, 80);
+    rig.bone("torso", "hips", 0, 4, kNeckY, 0);
+    rig.bone("arm_l", "torso", -kShoulderX, kShoulderY, 80);
+    rig.bone("arm_r", "torso", kShoulderX, kShoulderY, 80);
+    rig.bone("head", "torso", 0, kNeckY, 110);
 
     const Colour trousers = l.girl ? darker(l.top, 0.25) : Colour{70, 90, 150};
+    // Shin and shoe hanging down in front of the seat, the knee at the top.
     auto leg = [l, trousers](cairo_t* cr, double w, double h) {
-        roundRectPath(cr, 6, 30, w - 12, h - 34, 18);
-        fillOutlined(cr, l.girl ? l.skin : trousers, 3);
-        roundRectPath(cr, 4, 2, w - 8, 34, 14);
-        fillOutlined(cr, {250, 250, 250}, 3);
-        roundRectPath(cr, 2, 0, w - 4, 18, 8);
-        fillOutlined(cr, l.girl ? Colour{230, 80, 110} : Colour{80, 80, 90}, 3);
+        roundRectPath(cr, 5, 22, w - 10, h - 26, 14);
+        fillOutlined(cr, l.girl ? l.skin : trousers, 2.5);
+        if (l.girl) {  // skirt hem over the knee
+            roundRectPath(cr, 1, h - 22, w - 2, 20, 8);
+            fillOutlined(cr, trousers, 2.5);
+        }
+        roundRectPath(cr, 4, 2, w - 8, 26, 10);
+        fillOutlined(cr, {250, 250, 250}, 2.5);
+        roundRectPath(cr, 1, 0, w - 2, 14, 7);
+        fillOutlined(cr, l.girl ? Colour{230, 80, 110} : Colour{80, 80, 90}, 2.5);
     };
     auto torso = [l](cairo_t* cr, double w, double h) {
-        roundRectPath(cr, w / 2 - 18, h - 26, 36, 26, 8);
-        fillOutlined(cr, l.skin, 3);
-        cairo_move_to(cr, 6, 4);
-        cairo_curve_to(cr, 0, h * 0.7, 20, h - 14, w / 2, h - 14);
-        cairo_curve_to(cr, w - 20, h - 14, w, h * 0.7, w - 6, 4);
+        roundRectPath(cr, w / 2 - 14, h - 20, 28, 20, 6);  // neck
+        fillOutlined(cr, l.skin, 2.5);
+        cairo_move_to(cr, 5, 3);
+        cairo_curve_to(cr, 0, h * 0.7, 15, h - 10, w / 2, h - 10);
+        cairo_curve_to(cr, w - 15, h - 10, w, h * 0.7, w - 5, 3);
         cairo_close_path(cr);
-        fillOutlined(cr, l.top, 4);
-        drawTooth(cr, w / 2, h * 0.45, 34, 40, kWhite, true, 2.5);
-        drawMouthLine(cr, w / 2, h * 0.44, 12, Mood::Sad, 2);
-    };
-    auto arm = [l](cairo_t* cr, double w, double h) {
-        roundRectPath(cr, 4, 26, w - 8, h - 30, 16);
         fillOutlined(cr, l.top, 3);
-        ellipsePath(cr, w / 2, 18, w / 2 - 3, 17);
-        fillOutlined(cr, l.skin, 3);
+        drawTooth(cr, w / 2, h * 0.45, w * 0.22, w * 0.26, kWhite, true, 2);
+        drawMouthLine(cr, w / 2, h * 0.44, w * 0.08, Mood::Sad, 1.5);
     };
-    auto head = [l](cairo_t* cr, double w, double h) { drawHead(cr, l, w / 2, h / 2 - 10, kHeadU, Mood::Sad, false, false); };
-    auto eyesOpen = [](cairo_t* cr, double w, double h) { drawEyes(cr, w / 2, h / 2 - 4, 1.114 * kHeadU, 0.17 * kHeadU, Mood::Sad); };
+    // Sleeve from the shoulder, the hand resting on the lap at the bottom.
+    auto arm = [l](cairo_t* cr, double w, double h) {
+        roundRectPath(cr, 3, 18, w - 6, h - 21, 12);
+        fillOutlined(cr, l.top, 2.5);
+        ellipsePath(cr, w / 2, 13, w / 2 - 2, 12);
+        fillOutlined(cr, l.skin, 2.5);
+    };
+    auto head = [l](cairo_t* cr, double w, double h) {
+        drawHead(cr, l, w / 2, h / 2 - kHeadDrawDrop, kHeadU, Mood::Sad, false, false);
+    };
+    auto eyesOpen = [](cairo_t* cr, double w, double h) {
+        drawEyes(cr, w / 2, h / 2 - kEyeDrawDrop, 1.114 * kHeadU, 0.17 * kHeadU, Mood::Sad);
+    };
     auto eyesShut = [l](cairo_t* cr, double w, double h) {
-        drawEyeLids(cr, l, w / 2, h / 2 - 4 - 0.33 * kHeadU, kHeadU);
-        sadBrows(cr, w / 2, h / 2 - 4, kHeadU);
+        drawEyeLids(cr, l, w / 2, h / 2 - kEyeDrawDrop - 0.33 * kHeadU, kHeadU);
+        sadBrows(cr, w / 2, h / 2 - kEyeDrawDrop, kHeadU);
     };
 
-    rig.slot("leg_l", "leg_l", {"leg_l"}, 0, -50, 56, 120, {leg});
-    rig.slot("leg_r", "leg_r", {"leg_r"}, 0, -50, 56, 120, {leg});
-    rig.slot("torso", "torso", {"torso"}, 0, 72, 156, 150, {torso});
-    rig.slot("arm_l", "arm_l", {"arm_l"}, 0, -48, 42, 120, {arm}, -4);
-    rig.slot("arm_r", "arm_r", {"arm_r"}, 0, -48, 42, 120, {arm}, 4);
-    rig.slot("head", "head", {"head"}, 0, 95, 240, 220, {head});
-    rig.slot("eyes", "head", {"eyes_open", "eyes_shut"}, 0, 85 + 0.33 * kHeadU + 4, 140, 64, {eyesOpen, eyesShut});
+    rig.slot("leg_l", "leg_l", {"leg_l"}, 0, -40, 40, 96, {leg});
+    rig.slot("leg_r", "leg_r", {"leg_r"}, 0, -40, 40, 96, {leg});
+    rig.slot("torso", "torso", {"torso"}, 0, kTorsoH / 2 - 2, int(kTorsoW), int(kTorsoH), {torso});
+    rig.slot("arm_l", "arm_l", {"arm_l"}, 0, -38, 32, 92, {arm}, -5);
+    rig.slot("arm_r", "arm_r", {"arm_r"}, 0, -38, 32, 92, {arm}, 5);
+    rig.slot("head", "head", {"head"}, 0, kHeadBoxY, kHeadBoxW, kHeadBoxH, {head});
+    rig.slot("eyes", "head", {"eyes_open", "eyes_shut"}, 0, kEyesY, 100, 46, {eyesOpen, eyesShut});
 
-    // Breathing, a sad little rock, fidgeting legs and a blink.
+    // Breathing, a sad little rock, swinging legs and a blink.
     rig.animations["Sit_Sad_EB"] = {
         {"bones",
-         {{"torso", {{"rotate", keys({{0, 0}, {1.5, -1.5}, {3, 0}})},
-                     {"scale", Json::array({{{"time", 0}, {"x", 1}, {"y", 1}}, {{"time", 1.5}, {"x", 1.01}, {"y", 1.035}}, {{"time", 3}, {"x", 1}, {"y", 1}}})}}},
-          {"head", {{"rotate", keys({{0, 0}, {0.75, 3}, {2.25, -3}, {3, 0}})}, {"translate", moves({{0, 0, 0}, {1.5, 0, 4}, {3, 0, 0}})}}},
+         {{"torso", {{"rotate", keys({{0, 0}, {1.5, -2}, {3, 0}})},
+                     {"scale", Json::array({{{"time", 0}, {"x", 1}, {"y", 1}}, {{"time", 1.5}, {"x", 1.015}, {"y", 1.04}}, {{"time", 3}, {"x", 1}, {"y", 1}}})}}},
+          {"head", {{"rotate", keys({{0, 0}, {0.75, 4}, {2.25, -4}, {3, 0}})}, {"translate", moves({{0, 0, 0}, {1.5, 0, 3}, {3, 0, 0}})}}},
           {"arm_l", {{"rotate", keys({{0, 0}, {1.5, 3}, {3, 0}})}}},
           {"arm_r", {{"rotate", keys({{0, 0}, {1.5, -3}, {3, 0}})}}},
-          {"leg_l", {{"rotate", keys({{0, 0}, {1, 6}, {2, -4}, {3, 0}})}}},
-          {"leg_r", {{"rotate", keys({{0, 0}, {1, -4}, {2, 6}, {3, 0}})}}}}},
+          {"leg_l", {{"rotate", keys({{0, 0}, {1, 7}, {2, -5}, {3, 0}})}}},
+          {"leg_r", {{"rotate", keys({{0, 0}, {1, -5}, {2, 7}, {3, 0}})}}}}},
         {"slots", {{"eyes", {{"attachment", blinks({2.2}, 3, "eyes_open", "eyes_shut")}}}}}};
     rig.animations["Sit_Sad_EB2"] = {
         {"bones",
-         {{"hips", {{"rotate", keys({{0, 0}, {1, 2.5}, {3, -2.5}, {4, 0}})}}},
-          {"torso", {{"scale", Json::array({{{"time", 0}, {"x", 1}, {"y", 1}}, {{"time", 2}, {"x", 1.01}, {"y", 1.04}}, {{"time", 4}, {"x", 1}, {"y", 1}}})}}},
-          {"head", {{"rotate", keys({{0, 0}, {1, -4}, {3, 4}, {4, 0}})}, {"translate", moves({{0, 0, 0}, {2, 0, 5}, {4, 0, 0}})}}},
+         {{"hips", {{"rotate", keys({{0, 0}, {1, 3}, {3, -3}, {4, 0}})}}},
+          {"torso", {{"scale", Json::array({{{"time", 0}, {"x", 1}, {"y", 1}}, {{"time", 2}, {"x", 1.015}, {"y", 1.045}}, {{"time", 4}, {"x", 1}, {"y", 1}}})}}},
+          {"head", {{"rotate", keys({{0, 0}, {1, -5}, {3, 5}, {4, 0}})}, {"translate", moves({{0, 0, 0}, {2, 0, 4}, {4, 0, 0}})}}},
           {"arm_l", {{"rotate", keys({{0, 0}, {2, 5}, {4, 0}})}}},
           {"arm_r", {{"rotate", keys({{0, 0}, {2, -5}, {4, 0}})}}}}},
         {"slots", {{"eyes", {{"attachment", blinks({1.2, 3.2}, 4, "eyes_open", "eyes_shut")}}}}}};
