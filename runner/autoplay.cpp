@@ -10,6 +10,7 @@
 #include "engine/core/sprite.hpp"
 #include "game/menus/loading_screen.hpp"
 #include "game/toolkit/generator.hpp"
+#include "runner/child_taps.hpp"
 #include "runner/session.hpp"
 
 namespace runner {
@@ -30,6 +31,11 @@ const engine::Rect kScreen{0, 0, 768, 1024};
 engine::Scene* running() { return engine::Director::get().runningScene(); }
 std::string runningName() { return running() ? running()->name() : std::string(); }
 double now() { return engine::Director::get().time(); }
+bool onStack(const std::string& name) {
+    for (const engine::Scene* s : engine::Director::get().sceneStack())
+        if (s->name() == name) return true;
+    return false;
+}
 
 void visit(const engine::Node& node, const std::function<void(const engine::Node&)>& fn) {
     fn(node);
@@ -183,7 +189,9 @@ OperationResult Autoplay::playCurrent(double seconds) {
     const long touchesBefore = session_.touches();
     const double end = start + seconds;
     HintView lastShot;
-    while (now() < end && runningName() == scene) {
+    // A pushed scene (the braces game) is part of the operation: it ends when its scene
+    // has left the stack for the loading screen.
+    while (now() < end && onStack(scene)) {
         if (const HintHand* hint = shownHint()) {
             const HintView view{hint->kind, hint->from, hint->via, hint->to};
             if (!(view == lastShot)) shoot("op" + std::to_string(result.op) + "-phase");
@@ -193,11 +201,14 @@ OperationResult Autoplay::playCurrent(double seconds) {
             shoot("op" + std::to_string(result.op) + "-done");
             tapAt(next->worldBoundingBox().center());
             session_.frames(30);
+        } else if (const auto tap = running() ? childTap(*running()) : std::nullopt) {
+            tapAt(*tap);
+            session_.frames(6);
         } else {
             session_.frames(6);
         }
     }
-    result.finished = runningName() != scene;
+    result.finished = !onStack(scene);
     result.seconds = now() - start;
     result.touches = session_.touches() - touchesBefore;
     return result;
