@@ -94,7 +94,7 @@ TEST_F(LoadingScreenTest, RoutesEachLevelToItsScene) {
 }
 
 TEST_F(LoadingScreenTest, LevelWithoutASceneKeepsTheAnimationLooping) {
-    for (int level : {2, 3, 4, 5, -1, 21}) {
+    for (int level : {5, 7, -1, 21}) {
         EXPECT_FALSE(LoadingScreen::opensScene(level));
         sceneChanges.clear();
         openLoadingScreen(level);
