@@ -82,7 +82,8 @@ void addCommon(Table& t) {
     t.pic("DarkBg.png", kScreenW, H, L::Veil, "dark veil that dims the scene under a popup");
     t.pic("UI_Level.png", 110, 110, L::Button, "round orange button with a pause/list mark").variant = 6;
     t.pic("UI_MoreGames.png", 110, 110, L::Button, "round purple button with four coloured squares").variant = 4;
-    t.pic("UI_Next.png", 170, 110, L::Button, "wide green button with a big arrow").variant = 7;
+    // Shown at x 700: 130 wide keeps it on the 768-point screen with a little margin.
+    t.pic("UI_Next.png", 130, 110, L::Button, "wide green button with a big arrow").variant = 7;
     t.pic("UI_Home.png", 110, 110, L::Button, "round blue button with a house").variant = 5;
     t.pic("PanelMain.png", kScreenW, 300, L::Panel, "wooden tool tray along the bottom of the screen").main = kBrown;
     t.pic("CloseNormal.png", kMarkerSize, kMarkerSize, L::Marker,

@@ -30,11 +30,30 @@ void body(cairo_t* cr, const PatientLook& l) {
     for (int i = 0; i < 3; ++i) drawSparkle(cr, 300 + i * 90, 300 - (i % 2) * 60, 18, 0.9);
 }
 
+// The eyes and mouth fix the head's size, which leaves no room above it for the hair: the
+// crown above the brows is drawn squashed so the tallest hair ends inside the picture.
+constexpr int kCrownLine = 1215;   // just above the brows
+constexpr double kCrownSquash = 0.62;
+
 void paintPatient(Canvas& c, const AssetRecipe& r) {
     const PatientLook& l = patientLook(r.variant);
     const bool healed = r.accent.r != 0;
-    body(c.cr(), l);
-    drawHead(c.cr(), l, kHead.x, kHead.y, kHeadU, healed ? Mood::Happy : Mood::Sad, !healed);
+    const Mood mood = healed ? Mood::Happy : Mood::Sad;
+    cairo_t* cr = c.cr();
+    body(cr, l);
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, c.width(), kCrownLine);
+    cairo_clip(cr);
+    drawHead(cr, l, kHead.x, kHead.y, kHeadU, mood, !healed);
+    cairo_restore(cr);
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, kCrownLine, c.width(), c.height() - kCrownLine);
+    cairo_clip(cr);
+    cairo_translate(cr, 0, kCrownLine);
+    cairo_scale(cr, 1, kCrownSquash);
+    cairo_translate(cr, 0, -kCrownLine);
+    drawHead(cr, l, kHead.x, kHead.y, kHeadU, mood, !healed);
+    cairo_restore(cr);
 }
 
 void paintTears(Canvas& c, const AssetRecipe&) { drawTearStreams(c.cr(), kHead.x, kHead.y, kHeadU); }
@@ -55,7 +74,7 @@ void paintXRay(Canvas& c, const AssetRecipe& r) {
     const bool healed = r.accent.r != 0;
     vGradient(cr, 0, 0, c.width(), c.height(), {15, 30, 60}, {30, 60, 100});
     const Colour bone{200, 230, 255};
-    ellipsePath(cr, kHead.x, kHead.y + 60, kHeadU * 0.95, kHeadU * 1.05);
+    ellipsePath(cr, kHead.x, kHead.y + 20, kHeadU * 0.95, kHeadU * 0.98);  // skull, inside the film
     setColour(cr, bone, 0.25);
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 14);

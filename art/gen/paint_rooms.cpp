@@ -367,7 +367,7 @@ struct BubbleShape {
     double iconScale;  // of the picture's height
 };
 const BubbleShape kWishBubble{{0.5f, 0.57f}, {0.96f, 0.84f}, {{0.14f, 0.12f}, {0.06f, 0.04f}}, 0.6};
-const BubbleShape kThoughtBubble{{0.58f, 0.58f}, {0.8f, 0.78f}, {{0.3f, 0.11f}, {0.22f, 0.035f}}, 0.52};
+const BubbleShape kThoughtBubble{{0.57f, 0.58f}, {0.78f, 0.76f}, {{0.3f, 0.13f}, {0.22f, 0.055f}}, 0.52};
 
 void paintThoughtBubble(Canvas& c, const AssetRecipe& r) {
     cairo_t* cr = c.cr();

@@ -39,8 +39,8 @@ void frontHair(cairo_t* cr, const PatientLook& l, double cx, double cy, double u
     switch (l.hairStyle) {
         case HairStyle::Curls:
             for (int i = 0; i < 11; ++i) {
-                double a = kPi * (0.05 + 0.09 * i);
-                ellipsePath(cr, cx + std::cos(a) * 0.9 * u, cy + std::sin(a) * 0.92 * u + 0.12 * u, 0.22 * u, 0.2 * u);
+                double a = kPi * (0.1 + 0.08 * i);  // the lowest curls end just beside the eyes
+                ellipsePath(cr, cx + std::cos(a) * 1.0 * u, cy + std::sin(a) * 0.92 * u + 0.12 * u, 0.22 * u, 0.2 * u);
                 fillOutlined(cr, l.hair, u * 0.025);
             }
             break;
@@ -57,7 +57,7 @@ void frontHair(cairo_t* cr, const PatientLook& l, double cx, double cy, double u
             break;
         default:  // a fringe for both girls
             cairo_move_to(cr, cx - 1.02 * u, cy + 0.3 * u);
-            cairo_curve_to(cr, cx - 1.0 * u, top + 0.1 * u, cx + 1.0 * u, top + 0.1 * u, cx + 1.02 * u, cy + 0.3 * u);
+            cairo_curve_to(cr, cx - 1.0 * u, top + 0.3 * u, cx + 1.0 * u, top + 0.3 * u, cx + 1.02 * u, cy + 0.3 * u);
             cairo_curve_to(cr, cx + 0.7 * u, cy + 0.72 * u, cx + 0.2 * u, cy + 0.62 * u, cx - 0.05 * u, cy + 0.78 * u);
             cairo_curve_to(cr, cx - 0.4 * u, cy + 0.62 * u, cx - 0.8 * u, cy + 0.72 * u, cx - 1.02 * u, cy + 0.3 * u);
             cairo_close_path(cr);
