@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/application.hpp"
 #include "engine/core/director.hpp"
 #include "engine/core/log.hpp"
 
@@ -17,6 +19,33 @@ namespace {
 constexpr float kDesktopShare = 0.92f;
 constexpr SDL_Keycode kBackKeys[] = {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK};
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+// Drivers that open windows nobody sees: a display only when asked for by name.
+constexpr const char* kUnseenDrivers[] = {"offscreen", "dummy", "evdev"};
+// Window events that send the game to the background and bring it back. RESTORED also ends
+// a maximized state, so it only counts after a minimize.
+constexpr Uint8 kToBackground[] = {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN};
+constexpr Uint8 kToForeground[] = {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SHOWN,
+                                   SDL_WINDOWEVENT_MAXIMIZED};
+
+template <typename T, std::size_t N>
+bool contains(const T (&table)[N], T value) {
+    return std::find(std::begin(table), std::end(table), value) != std::end(table);
+}
+
+std::string lower(const char* text) {
+    std::string s = text ? text : "";
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+// True when SDL fell back to a driver without a screen that nobody asked for (SDL picks
+// "offscreen" by itself when there is no X11 or Wayland display).
+bool onlyUnseenDriver() {
+    const std::string driver = lower(SDL_GetCurrentVideoDriver());
+    const bool unseen = std::any_of(std::begin(kUnseenDrivers), std::end(kUnseenDrivers),
+                                    [&](const char* d) { return driver == d; });
+    return unseen && lower(SDL_getenv("SDL_VIDEODRIVER")).find(driver) == std::string::npos;
+}
 
 struct Texture {
     SDL_Texture* handle = nullptr;
@@ -39,6 +68,9 @@ struct SdlWindow::Impl {
     std::unordered_map<const Image*, Texture> textures;
     DrawList last;
     bool mouseDown = false;
+    Vec2 lastTouch;
+    bool input = true;
+    bool background = false;
 
     ~Impl() {
         dropTextures();
@@ -139,8 +171,46 @@ struct SdlWindow::Impl {
     }
 
     void queueKey(SDL_Keycode key) {
-        const bool back = std::find(std::begin(kBackKeys), std::end(kBackKeys), key) != std::end(kBackKeys);
-        Director::get().queueKey(back ? Key::Back : Key::Other);
+        Director::get().queueKey(contains(kBackKeys, key) ? Key::Back : Key::Other);
+    }
+
+    void setBackground(bool away) {
+        if (away == background) return;
+        background = away;
+        // A finger held while the app leaves is lifted, or the tool would stay stuck to it.
+        if (away && mouseDown) {
+            mouseDown = false;
+            Director::get().queueTouchEnded(lastTouch);
+        }
+        Application* app = Application::instance();
+        if (!app) return;
+        if (away)
+            app->applicationDidEnterBackground();
+        else
+            app->applicationWillEnterForeground();
+    }
+
+    void windowEvent(Uint8 what) {
+        if (contains(kToBackground, what)) setBackground(true);
+        if (contains(kToForeground, what)) setBackground(false);
+    }
+
+    void mouse(const SDL_Event& e, Vec2 at) {
+        const bool left = e.type == SDL_MOUSEMOTION || e.button.button == SDL_BUTTON_LEFT;
+        if (!left) return;
+        Director& director = Director::get();
+        if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown) {
+            mouseDown = true;
+            director.queueTouchBegan(at);
+        } else if (e.type == SDL_MOUSEMOTION && mouseDown) {
+            director.queueTouchMoved(at);
+        } else if (e.type == SDL_MOUSEBUTTONUP && mouseDown) {
+            mouseDown = false;
+            director.queueTouchEnded(at);
+        } else {
+            return;
+        }
+        lastTouch = at;
     }
 };
 
@@ -156,8 +226,9 @@ bool SdlWindow::open(const char* title, Size design) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (!s.video) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            log(std::string("window: no video (") + SDL_GetError() + ")");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        if (onlyUnseenDriver()) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
         s.video = true;
@@ -188,7 +259,6 @@ bool SdlWindow::open(const char* title, Size design) {
 
 bool SdlWindow::pumpEvents() {
     Impl& s = *impl_;
-    Director& director = Director::get();
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -196,21 +266,24 @@ bool SdlWindow::pumpEvents() {
         case SDL_QUIT:
             open = false;
             break;
+        case SDL_WINDOWEVENT:
+            s.windowEvent(e.window.event);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            s.setBackground(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            s.setBackground(false);
+            break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button != SDL_BUTTON_LEFT || s.mouseDown) break;
-            s.mouseDown = true;
-            director.queueTouchBegan(toDesign(e.button.x, e.button.y));
+        case SDL_MOUSEBUTTONUP:
+            if (s.input) s.mouse(e, toDesign(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (s.mouseDown) director.queueTouchMoved(toDesign(e.motion.x, e.motion.y));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button != SDL_BUTTON_LEFT || !s.mouseDown) break;
-            s.mouseDown = false;
-            director.queueTouchEnded(toDesign(e.button.x, e.button.y));
+            if (s.input) s.mouse(e, toDesign(e.motion.x, e.motion.y));
             break;
         case SDL_KEYUP:
-            if (!e.key.repeat) s.queueKey(e.key.keysym.sym);
+            if (s.input && !e.key.repeat) s.queueKey(e.key.keysym.sym);
             break;
         default:
             break;
@@ -218,6 +291,15 @@ bool SdlWindow::pumpEvents() {
     }
     return open;
 }
+
+void SdlWindow::setInputEnabled(bool on) {
+    Impl& s = *impl_;
+    if (!on && s.mouseDown) Director::get().queueTouchEnded(s.lastTouch);
+    s.mouseDown = false;
+    s.input = on;
+}
+
+bool SdlWindow::inBackground() const { return impl_->background; }
 
 void SdlWindow::present(const DrawList& list) {
     if (!isOpen()) return;
