@@ -29,6 +29,7 @@ void OperationButtons::build(Layer* layer, const ButtonsLayout& layout) {
     moreGamesButton->setName("moreGamesButton");
     moreGamesButton->runAction(repeatForever(sequence(
         scaleTo(0.15, 0.4f, 1.0f), scaleTo(0.15, 1.0f, 0.4f), scaleTo(0.15, 1.0f), delay(1))));
+    if (!layout.withNext) return;
     nextButton = Gen.GetSprite(layer, 0, "UI_Next.png", layout.nextHidden + up, layout.z);
     nextButton->setName("nextButton");
 }
@@ -42,7 +43,7 @@ bool OperationButtons::touch(Vec2 p) {
         pressLevel();
         return true;
     }
-    if (nextButton->boundingBox().contains(p) && nextButton->opacity() == kOpen) {
+    if (nextButton && nextButton->boundingBox().contains(p) && nextButton->opacity() == kOpen) {
         pressNext();
         return true;
     }
@@ -77,6 +78,7 @@ void OperationButtons::pressNext() {
 }
 
 void OperationButtons::showNext() {
+    if (!nextButton) return;
     nextButton->setPosition(layout_.nextShown + Vec2{0, layout_.btnOffset});
     nextButton->setOpacity(kOpen);
     nextButton->runAction(repeatForever(sequence(scaleTo(0.2, 0.8f), scaleTo(0.2, 1.0f))));

@@ -16,6 +16,8 @@ struct ButtonsLayout {
     // Operations 2 and 4 press the more-games button with the toolkit's PressButton, which
     // also ends its squash loop; operations 1 and 3 give it a plain pulse.
     bool morePressStopsSquash = false;
+    // The braces game has no next button: it closes itself.
+    bool withNext = true;
     engine::Vec2 level{70, 820};
     engine::Vec2 moreGames{700, 820};
     engine::Vec2 nextHidden{7000, 700};
@@ -24,7 +26,8 @@ struct ButtonsLayout {
 
 class OperationButtons {
 public:
-    // Creates the buttons (named levelButton, moreGamesButton, nextButton) in that order.
+    // Creates the buttons (named levelButton, moreGamesButton, nextButton) in that order;
+    // nextButton stays null without withNext.
     void build(engine::Layer* layer, const ButtonsLayout& layout);
     // Tests the buttons in order, first hit wins; the point is in the layer's coordinates.
     // Returns true when a button acted.

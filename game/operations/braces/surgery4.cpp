@@ -1,0 +1,246 @@
+// Operation 4: the scene, its build, the buttons, the back key, the patient's voice and
+// this scene's tool slides and sparkle.
+#include "game/operations/braces/surgery4.hpp"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/action.hpp"
+#include "game/app/globals.hpp"
+#include "game/operations/common/op_sound.hpp"
+#include "game/toolkit/generator.hpp"
+
+using namespace engine;
+
+namespace {
+
+const Vec2 kScreenCentre{384, 512};
+const Vec2 kMouthAt{389, 492};
+const Vec2 kWaterAt{302, 445};
+const Vec2 kWaterAnchor{0.3f, 0.3f};
+const Vec2 kPatientAt{385, 390};
+const Vec2 kParked{100000, 100000};
+const Vec2 kProbeAt{511112, 384111};
+const Vec2 kWaterZoneAt{300, 450};
+constexpr int kButtonsZ = 3;
+constexpr int kMarkerZ = 200;
+constexpr float kProbeScale = 0.3f, kZoneScale = 2;
+constexpr float kPanelY = 60;
+constexpr int kTickZ = 5, kShadowZ = -1, kHandZ = 10;
+constexpr int kClockZ = 2;
+constexpr float kOffPanel = 500;  // tools wait this far (and T) below their homes
+constexpr int kWaiting = 250;     // a panel picture's opacity while it is not its turn
+constexpr double kEntrySlide = 0.8, kEntryDelay = 0.7;
+constexpr double kFirstHintAfter = 1.5, kVoiceEvery = 10;
+
+const std::array<Vec2, Surgery4::kPimpleCount> kPimplesAt{
+    {{522, 483}, {504, 516}, {260, 488}, {271, 519}}};
+constexpr std::size_t kFirstMirroredPimple = 2;  // pimples 3 and 4 face the other way
+const std::array<Vec2, 2> kPinRowsAt{{{390, 568}, {390, 420}}};
+
+struct ToolRow {
+    Vec2 designPoint;
+    Vec2 handAnchor;
+};
+const std::array<ToolRow, Surgery4::kToolCount> kTools{{
+    {{65, -100}, {0.5f, 0.87f}},
+    {{332, 111}, {0.5f, 0.3f}},
+    {{595, 98}, {0.5f, 0.5f}},
+    {{118, 86}, {0.5f, 0.5f}},
+    {{389, 115}, {0.8f, 0.8f}},
+    {{633, 128}, {0.5f, 0.5f}},
+}};
+const Vec2 kTool1TickAt{225, 550};
+const Vec2 kDropAt{60, 245};  // the ointment bottle's nozzle
+constexpr float kDropTurn = 180;
+
+const Vec2 kPinBoxBelow{384, -375};
+const std::array<Vec2, Surgery4::kGumCount> kBoxPinsAt{
+    {{103, 163}, {170, 163}, {236, 163}, {304, 163}, {372, 163}, {438, 163}, {97, 100},
+     {169, 100}, {237, 100}, {303, 100}, {373, 100}, {444, 100}}};
+
+// The gum spots, upper row first; the pins sit on the same points.
+const std::array<Vec2, Surgery4::kGumCount> kGumSpots{
+    {{287, 566}, {323, 575}, {364, 578}, {410, 577}, {450, 576}, {489, 569}, {290, 422},
+     {327, 412}, {370, 406}, {412, 405}, {453, 409}, {490, 419}}};
+
+const Vec2 kClockAway{-384, 512};
+const Vec2 kClockHandAnchor{0.5f, 0.15f};
+
+std::string indexed(const char* name, std::size_t i) {
+    return std::string(name) + "[" + std::to_string(i + 1) + "]";
+}
+std::string numbered(const char* format, int n) {
+    char file[64];
+    std::snprintf(file, sizeof file, format, n);
+    return file;
+}
+Sprite* named(Sprite* s, const std::string& name) {
+    s->setName(name);
+    return s;
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> Surgery4::createScene() { return sceneWith<Surgery4>("Surgery4"); }
+
+bool Surgery4::init() {
+    listenToKeys();
+    listenToTouches();
+    applyTallLayout(this);
+
+    buildRoom();
+    buildMouth();
+    buildTools();
+    buildPinBox();
+    buildClock();
+
+    inputLocked = true;
+    phase = 0;
+    scheduleOnce("AllTouchSet", [this] { AllTouchSet(0); }, kFirstHintAfter);
+    schedule("replace", [this] { replace(0); }, kVoiceEvery);
+    return true;
+}
+
+// ---- build ---------------------------------------------------------------------------
+
+void Surgery4::buildRoom() {
+    background = named(Gen.GetSprite(this, 0, "Com_BG.png", kScreenCentre), "background");
+    chair = named(Gen.GetSprite(this, 0, "Chair.png", kScreenCentre), "chair");
+    buttons_.build(this, {.z = kButtonsZ,
+                          .btnOffset = static_cast<float>(BtnPosI5),
+                          .morePressStopsSquash = true});
+    levelButton = buttons_.levelButton;
+    moreGamesButton = buttons_.moreGamesButton;
+    nextButton = buttons_.nextButton;
+
+    probe = named(Gen.GetSprite(this, 0, "CloseNormal.png", kProbeAt, kMarkerZ, 0), "probe");
+    probe->setScale(kProbeScale);
+    targetZone = named(Gen.GetSprite(this, 0, "CloseNormal.png", kWaterZoneAt, kMarkerZ, 0),
+                       "targetZone");
+    targetZone->setScale(kZoneScale);
+    targetZone->setVisible(false);
+
+    patient_.build(this, CharNo,
+                   {.position = kPatientAt, .tearsName = "patientTears",
+                    .blinkName = "patientBlink"});
+    patient = patient_.patient;
+    patientTears = patient_.tears;
+    tearDrops = patient_.tearDrops;
+    patientBlink = patient_.eyesClosed;
+    patient_.startCrying();
+    patient_.startBlinking();
+}
+
+void Surgery4::buildMouth() {
+    mouthBack = named(Gen.GetSprite(this, 0, "MouthBck.png", kMouthAt), "mouthBack");
+    water = named(Gen.GetSprite(this, 0, "S2Water.png", kWaterAt), "water");
+    water->setAnchorPoint(kWaterAnchor);
+    for (std::size_t i = 0; i < pimples.size(); ++i) {
+        pimples[i] = named(Gen.GetSprite(this, 0, "S4Pimp1.png", kParked), indexed("pimples", i));
+        pimples[i]->setFlippedX(i >= kFirstMirroredPimple);
+        pimples[i]->setPosition(kPimplesAt[i]);
+    }
+    teeth = named(Gen.GetSprite(this, 0, "S4Teeth1.png", kMouthAt), "teeth");
+
+    for (std::size_t i = 0; i < gums.size(); ++i) {
+        gums[i] = named(Gen.GetSprite(this, 0, "S4Gum.png", kParked), indexed("gums", i));
+        gums[i]->setVisible(false);
+        gums[i]->setPosition(kGumSpots[i]);
+    }
+    for (std::size_t r = 0; r < pinRows.size(); ++r) {
+        pinRows[r] = named(Gen.GetSprite(this, 0, numbered("S4Pin%d.png", static_cast<int>(r + 1)),
+                                         kPinRowsAt[r]),
+                           indexed("pinRows", r));
+        pinRows[r]->setVisible(false);
+    }
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+        pins[i] = named(Gen.GetSprite(this, 0, "S4Pin.png", gums[i]->position()), indexed("pins", i));
+        pins[i]->setVisible(false);
+        pinSticks[i] = named(Gen.GetSprite(pins[i], 0, "S4Stick1.png", Gen.GetCenter(pins[i])),
+                             indexed("pinSticks", i));
+        pinSticks[i]->setVisible(false);
+    }
+    mouthFront = named(Gen.GetSprite(this, 0, "MouthFrnt1.png", kMouthAt), "mouthFront");
+    toolPanel = named(Gen.GetSprite(this, 0, "PanelMain.png", {384, kPanelY - ToolPosI5}),
+                      "toolPanel");
+}
+
+void Surgery4::buildTools() {
+    const auto t = static_cast<float>(ToolPosI5);
+    for (std::size_t i = 0; i < panelTools.size(); ++i) {
+        const int n = static_cast<int>(i + 1);
+        Sprite* p = named(Gen.GetSprite(this, 0, numbered("S4PanToolB%d.png", n), kParked),
+                          indexed("panelTools", i));
+        const Vec2 centre = Gen.GetCenter(p);
+        toolShadows[i] = named(Gen.GetSprite(p, 0, numbered("S4PanToolS%d.png", n), centre, kShadowZ),
+                               indexed("toolShadows", i));
+        toolTicks[i] = named(Gen.GetSprite(p, 0, "LvlTick.png", centre, kTickZ),
+                             indexed("toolTicks", i));
+        toolTicks[i]->setVisible(false);
+        panelTools[i] = p;
+    }
+    toolTicks[0]->setPosition(kTool1TickAt);
+    for (std::size_t i = 0; i < panelTools.size(); ++i) {
+        panelTools[i]->setPosition(kTools[i].designPoint);
+        panelTools[i]->setPosition(panelTools[i]->position() - Vec2{0, kOffPanel + t});
+        panelTools[i]->setOpacity(kWaiting);
+    }
+    // The first set comes in; the second waits below the screen until the pins are set.
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Vec2 at = panelTools[i]->position();
+        ToolEntryEffect(panelTools[i], at + Vec2{0, kOffPanel}, ToolEffects::Bottom,
+                        static_cast<float>(kEntrySlide), static_cast<float>(kEntryDelay), i == 2);
+    }
+    for (std::size_t i = 0; i < handTools.size(); ++i) {
+        const int n = static_cast<int>(i + 1);
+        handTools[i] = named(Gen.GetSprite(this, 0, numbered("S4UseTool%d.png", n), kParked, kHandZ),
+                             indexed("handTools", i));
+        handTools[i]->setAnchorPoint(kTools[i].handAnchor);
+    }
+    toolDrop = named(Gen.GetSprite(handTools[5], 0, "S4UseTool61.png", kDropAt, kHandZ), "toolDrop");
+    toolDrop->setRotation(kDropTurn);
+    toolDrop->setVisible(false);
+}
+
+void Surgery4::buildPinBox() {
+    heldPin = named(Gen.GetSprite(this, 0, "S4UseTool32.png", kParked, kHandZ), "heldPin");
+    pinBox = named(Gen.GetSprite(this, 0, "S4UseTool31.png",
+                                 kPinBoxBelow - Vec2{0, static_cast<float>(ToolPosI5)}),
+                   "pinBox");
+    for (std::size_t j = 0; j < boxPins.size(); ++j) {
+        boxPins[j] = named(Gen.GetSprite(pinBox, 0, "S4UseTool32.png", kParked), indexed("boxPins", j));
+        boxPins[j]->setPosition(kBoxPinsAt[j]);
+    }
+}
+
+void Surgery4::buildClock() {
+    dimmer = named(Gen.GetSprite(this, 0, "DarkBg.png", kScreenCentre, kClockZ, 0), "dimmer");
+    clock = named(Gen.GetSprite(this, 0, "S4Clk1.png", kClockAway, kClockZ), "clock");
+    clockHand = named(Gen.GetSprite(clock, 0, "S4Clk2.png", Gen.GetCenter(clock)), "clockHand");
+    clockHand->setAnchorPoint(kClockHandAnchor);
+}
+
+// ---- buttons, keys, voice ----------------------------------------------------------------
+
+void Surgery4::onKeyReleased(Key key) {
+    if (key == Key::Back) op::openBackKeyPopup();
+}
+
+void Surgery4::replace(float) {
+    op::playPatientVoice({"when_picking_pliers.mp3", "aaah_sound.mp3"});
+}
+
+// ---- this scene's slides and sparkle ----------------------------------------------------------
+
+void Surgery4::ToolEntryEffect(Node* node, Vec2 target, int kind, float duration, float delay,
+                               bool soundFlag) const {
+    effects_.ToolEntryEffect(node, target, kind, duration, delay, soundFlag);
+}
+
+void Surgery4::ToolExitEffect(Node* node, int kind, float duration, float delay,
+                              bool soundFlag) const {
+    effects_.ToolExitEffect(node, kind, duration, delay, soundFlag);
+}
+
+void Surgery4::ParticlePlay(Vec2 point) const { effects_.ParticlePlay(point); }
