@@ -38,15 +38,6 @@ std::string lower(const char* text) {
     return s;
 }
 
-// True when SDL fell back to a driver without a screen that nobody asked for (SDL picks
-// "offscreen" by itself when there is no X11 or Wayland display).
-bool onlyUnseenDriver() {
-    const std::string driver = lower(SDL_GetCurrentVideoDriver());
-    const bool unseen = std::any_of(std::begin(kUnseenDrivers), std::end(kUnseenDrivers),
-                                    [&](const char* d) { return driver == d; });
-    return unseen && lower(SDL_getenv("SDL_VIDEODRIVER")).find(driver) == std::string::npos;
-}
-
 struct Texture {
     SDL_Texture* handle = nullptr;
     const std::uint8_t* pixels = nullptr;  // to notice an Image reborn at the same address
@@ -227,7 +218,7 @@ bool SdlWindow::open(const char* title, Size design) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (!s.video) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        if (onlyUnseenDriver()) {
+        if (!countsAsDisplay(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"))) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
@@ -254,7 +245,19 @@ bool SdlWindow::open(const char* title, Size design) {
         s.window = nullptr;
         return false;
     }
+    // Making the renderer may hide and show the window again: that was no trip away.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     return true;
+}
+
+// SDL picks "offscreen" by itself when there is no X11 or Wayland display: a window there
+// would play on unseen, where the caller would rather run the demo.
+bool SdlWindow::countsAsDisplay(const char* driver, const char* asked) {
+    const std::string name = lower(driver);
+    const bool unseen = std::any_of(std::begin(kUnseenDrivers), std::end(kUnseenDrivers),
+                                    [&](const char* d) { return name == d; });
+    return !name.empty() && (!unseen || lower(asked).find(name) != std::string::npos);
 }
 
 bool SdlWindow::pumpEvents() {

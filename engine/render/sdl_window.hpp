@@ -38,6 +38,9 @@ public:
     // Drops the textures (call after the picture cache is cleared).
     void forgetTextures();
     [[nodiscard]] Size pixelSize() const;  // the drawing surface in pixels
+    // Whether SDL's video driver `driver` shows anything, SDL_VIDEODRIVER being `asked`
+    // (may be null); for open(), public for tests.
+    [[nodiscard]] static bool countsAsDisplay(const char* driver, const char* asked);
     // Window points -> design points (y up); for the event pump, public for tests.
     [[nodiscard]] Vec2 toDesign(int windowX, int windowY) const;
 

@@ -1,11 +1,13 @@
 // The SDL window on SDL's dummy video driver: no display, but the real renderer path
-// (software fallback, geometry, clip rectangles, read-back) and the real event pump.
+// (software fallback, geometry, clip rectangles, read-back), the real event pump, resizing
+// and the trip to the background and back.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cstdlib>
 
+#include "engine/core/application.hpp"
 #include "engine/core/director.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/layer.hpp"
@@ -36,6 +38,65 @@ protected:
     static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
 
     SdlWindow window;
+};
+
+// The one SDL window the fixture opened (the dummy driver numbers them from 1).
+SDL_Window* openWindow() {
+    for (Uint32 id = 1; id < 256; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    return nullptr;
+}
+
+SDL_Event mouseEvent(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+// A scene noting every touch ('b', 'm', 'e') and key it gets.
+struct Witness {
+    std::vector<std::pair<char, Vec2>> touches;
+    std::vector<Key> keys;
+
+    void run() {
+        auto scene = std::make_unique<Scene>("Witness");
+        TouchListener l;
+        l.began = [this](Vec2 p) { touches.emplace_back('b', p); return true; };
+        l.moved = [this](Vec2 p) { touches.emplace_back('m', p); };
+        l.ended = [this](Vec2 p) { touches.emplace_back('e', p); };
+        scene->addTouchListener(l);
+        scene->addKeyListener({[this](Key k) { keys.push_back(k); }});
+        Director::get().runWithScene(std::move(scene));
+    }
+    [[nodiscard]] std::string kinds() const {
+        std::string s;
+        for (const auto& t : touches) s += t.first;
+        return s;
+    }
+};
+
+// Counts what the window tells the application.
+class CountingApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { ++away; }
+    void applicationWillEnterForeground() override { ++back; }
+    int away = 0, back = 0;
 };
 
 DrawQuad solid(Rect r, Color c) {
@@ -134,4 +195,115 @@ TEST_F(DummyWindow, BackKeysAndQuit) {
     quit.type = SDL_QUIT;
     push(quit);
     EXPECT_FALSE(window.pumpEvents());
+}
+
+TEST_F(DummyWindow, ResizedWindowStillFitsExactly) {
+    SDL_Window* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    SDL_SetWindowSize(w, 300, 700);  // narrower than the design: stretched, not letterboxed
+    ASSERT_TRUE(window.pumpEvents());
+    const Size px = window.pixelSize();
+    ASSERT_EQ(px.width, 300);
+    ASSERT_EQ(px.height, 700);
+
+    DrawList list;
+    list.add(solid(Rect(0, 0, 384, 512), kRed));
+    list.add(solid(Rect(384, 512, 384, 512), kGreen));
+    window.present(list);
+    const Image shot = window.screenshot();
+    ASSERT_EQ(shot.width, 300);
+    EXPECT_COLOR(pixel(shot, 2, 2), kRed, 0);
+    EXPECT_COLOR(pixel(shot, 380, 508), kRed, 0);
+    EXPECT_COLOR(pixel(shot, 388, 516), kGreen, 0);
+    EXPECT_COLOR(pixel(shot, 766, 1022), kGreen, 0);
+    EXPECT_COLOR(pixel(shot, 766, 2), kBlack, 0);
+
+    const float tol = 2 * 1024.0f / 700;
+    const Vec2 lo = window.toDesign(0, 699), hi = window.toDesign(299, 0);
+    EXPECT_NEAR(lo.x, 0, tol);
+    EXPECT_NEAR(lo.y, 0, tol);
+    EXPECT_NEAR(hi.x, 768, tol);
+    EXPECT_NEAR(hi.y, 1024, tol);
+}
+
+// Window events in turn, and how often the application heard of leaving and coming back.
+TEST_F(DummyWindow, MinimizingSendsTheGameToTheBackground) {
+    struct Case {
+        const char* name;
+        std::vector<Uint8> events;
+        int away, back;
+    };
+    const Case cases[] = {
+        {"minimize and restore", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, 1, 1},
+        {"hidden, then shown", {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}, 1, 1},
+        {"minimize also hides: once", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}, 1, 0},
+        {"away twice, back once", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, 1, 1},
+        {"minimized, then maximized", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MAXIMIZED}, 1, 1},
+        {"focus alone changes nothing", {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingApp app;
+        for (Uint8 what : c.events) push(windowEvent(what));
+        ASSERT_TRUE(window.pumpEvents());
+        EXPECT_EQ(app.away, c.away);
+        EXPECT_EQ(app.back, c.back);
+        EXPECT_EQ(window.inBackground(), c.away > c.back);
+        push(windowEvent(SDL_WINDOWEVENT_RESTORED));  // the next case starts in front
+        ASSERT_TRUE(window.pumpEvents());
+    }
+}
+
+TEST_F(DummyWindow, HeldTouchIsLiftedWhenTheAppLeaves) {
+    Witness seen;
+    seen.run();
+    CountingApp app;
+    push(mouseEvent(SDL_MOUSEBUTTONDOWN, 10, 10));
+    push(mouseEvent(SDL_MOUSEMOTION, 20, 20));
+    push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    push(mouseEvent(SDL_MOUSEBUTTONUP, 30, 30));  // comes too late: the touch is over
+    ASSERT_TRUE(window.pumpEvents());
+    Director::get().tick(1.0 / 60);
+    EXPECT_EQ(seen.kinds(), "bme");
+    EXPECT_EQ(seen.touches.back().second, seen.touches[1].second);  // lifted where it was
+}
+
+TEST_F(DummyWindow, WithoutInputOnlyClosingCounts) {
+    Witness seen;
+    seen.run();
+    push(mouseEvent(SDL_MOUSEBUTTONDOWN, 10, 10));
+    ASSERT_TRUE(window.pumpEvents());
+    window.setInputEnabled(false);  // the touch already down is lifted
+    SDL_Event key{};
+    key.type = SDL_KEYUP;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    for (const SDL_Event& e : {mouseEvent(SDL_MOUSEMOTION, 20, 20), mouseEvent(SDL_MOUSEBUTTONUP, 30, 30),
+                               mouseEvent(SDL_MOUSEBUTTONDOWN, 40, 40), key})
+        push(e);
+    ASSERT_TRUE(window.pumpEvents());
+    Director::get().tick(1.0 / 60);
+    EXPECT_EQ(seen.kinds(), "be");
+    EXPECT_TRUE(seen.keys.empty());
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_FALSE(window.pumpEvents());
+}
+
+TEST(SdlWindowDriver, UnseenDriversCountOnlyWhenAskedFor) {
+    struct Case {
+        const char* driver;
+        const char* asked;
+        bool display;
+    };
+    const Case cases[] = {
+        {"x11", nullptr, true},          {"wayland", "", true},         {"KMSDRM", nullptr, true},
+        {"offscreen", nullptr, false},   {"dummy", "", false},          {"offscreen", "x11", false},
+        {"offscreen", "offscreen", true}, {"dummy", "x11,DUMMY", true}, {nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.driver ? c.driver : "(none)") + " / " + (c.asked ? c.asked : "(unset)"));
+        EXPECT_EQ(SdlWindow::countsAsDisplay(c.driver, c.asked), c.display);
+    }
 }
