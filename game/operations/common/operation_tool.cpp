@@ -19,20 +19,20 @@ void OperationTool::buildPanel(Layer* layer, const ToolLayout& layout) {
     away = layout.start;
     P = Gen.GetSprite(layer, 0, layout.panelFile, layout.start, layout.panelZ);
     P->setAnchorPoint(layout.panelAnchor);
-    P->setName(layout.name + "P");
+    P->setName(layout.name + layout.panelSuffix);
     const Vec2 centre = Gen.GetCenter(P);
     S = Gen.GetSprite(P, 0, layout.shadowFile, centre, layout.shadowZ);
-    S->setName(layout.name + "S");
+    S->setName(layout.name + layout.shadowSuffix);
     tick = Gen.GetSprite(P, 0, "LvlTick.png", layout.tickPos.value_or(centre), layout.tickZ,
                          layout.tickOpacity);
-    tick->setName(layout.name + "Tick");
+    tick->setName(layout.name + layout.tickSuffix);
 }
 
 void OperationTool::buildInHand(Layer* layer) {
     U = Gen.GetSprite(layer, 0, layout_.inHandFile, home, layout_.inHandZ);
     U->setAnchorPoint(layout_.inHandAnchor);
     U->setVisible(false);
-    U->setName(layout_.name + "U");
+    U->setName(layout_.name + layout_.inHandSuffix);
 }
 
 void OperationTool::takeUp(Vec2 p) {

@@ -23,6 +23,8 @@ struct ToolLayout {
     std::optional<engine::Vec2> tickPos;   // in P's coordinates; P's centre when empty
     int panelZ = 0, shadowZ = -1, tickZ = 1, inHandZ = 1;
     int tickOpacity = 0;
+    // Node names are name + suffix; operation 3 calls them "...Tray", "...InHand".
+    std::string panelSuffix = "P", shadowSuffix = "S", tickSuffix = "Tick", inHandSuffix = "U";
 };
 
 class OperationTool {

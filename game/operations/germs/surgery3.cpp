@@ -1,0 +1,333 @@
+// Operation 3: the scene and its layout, built in drawing order, and its idle life (tears,
+// blink, hopping germs, the patient's voice).
+#include "game/operations/germs/surgery3.hpp"
+
+#include <optional>
+#include <string>
+
+#include "engine/core/action.hpp"
+#include "engine/core/random.hpp"
+#include "engine/particles/particle_system.hpp"
+#include "engine/render/clipping_node.hpp"
+#include "engine/render/draw_node.hpp"
+#include "game/app/globals.hpp"
+#include "game/operations/common/op_sound.hpp"
+#include "game/toolkit/generator.hpp"
+
+using namespace engine;
+
+namespace {
+
+const Vec2 kScreenCentre{384, 512};
+const Vec2 kMouthAt{389, 492};
+const Vec2 kWaterAt{302, 445};
+const Vec2 kWaterAnchor{0.3f, 0.3f};
+const Vec2 kPopupAt{384, 460};
+const Vec2 kParked{100000, 100000};
+constexpr float kPanelY = 60;
+constexpr int kButtonsZ = 15;
+constexpr int kTrayZ = 5, kInHandZ = 7;
+constexpr int kXrayZ = 9;
+constexpr int kPopupZ = 10, kAbovePopupZ = 11;
+constexpr int kHiddenZ = -100;  // behind the background: hit boxes only
+constexpr float kOffPanel = 500;  // tools wait this far (plus T) below their homes
+constexpr double kToolsEnterAfter = 1, kVoiceEvery = 10;
+
+const std::array<Vec2, Surgery3::kGermCount> kMouthGermsAt{
+    {{333, 455}, {377, 451}, {413, 449}, {447, 446}}};
+constexpr int kHopLow = 20, kHopHigh = 40;
+constexpr double kHop = 1;
+const std::array<Vec2, 2> kAllergyAt{{{272, 499}, {519, 495}}};
+const std::array<Vec2, Surgery3::kDirtCount> kDirtAt{
+    {{369, 406}, {410, 404}, {328, 576}, {409, 579}}};
+const std::array<Vec2, Surgery3::kCandyCount> kCandiesAt{
+    {{369, 576}, {410, 579}, {450, 572}, {553, 542}, {295, 569}, {522, 557}, {332, 408},
+     {451, 413}, {372, 407}, {295, 420}, {265, 434}, {410, 407}, {489, 421}}};
+const std::array<Vec2, 2> kCavitiesAt{{{331, 575}, {487, 568}}};
+const Vec2 kCrackAt{257, 559};
+
+// Homes before the tall-layout offset, which lowers them by T.
+struct ToolRow {
+    const char* name;
+    const char* tray;
+    const char* shadow;
+    const char* inHand;
+    Vec2 home;
+    Vec2 trayAnchor;
+    Vec2 inHandAnchor;
+    std::optional<Vec2> tickPos;  // in the tray; its centre when empty
+};
+const std::array<ToolRow, Surgery3::kToolCount> kToolRows{{
+    {"suction", "S1WtrRmvrP.png", "S1WtrRmvrS.png", "S1WtrRmvrU.png", {119, 110}, {0.6f, 0.8f},
+     {0.5f, 0.87f}, Vec2{180, 470}},
+    {"fillingMachine", "S3FillMchnP.png", "S3FillMchnS.png", "S3FillMchnU.png", {350, 108},
+     {0.5f, 0.5f}, {0.3f, 0.95f}, std::nullopt},
+    {"magnifier", "S3MagniGls.png", "S3MagniGlsS.png", "S3MagniGlsU.png", {491, 49},
+     {0.2f, 0.2f}, {0.5f, 0.2f}, std::nullopt},
+    {"candyRemover", "S1GrnDustRmvrP.png", "S1GrnDustRmvrS.png", "S1GrnDustRmvrU.png",
+     {101, 54}, {0.8f, 0.2f}, {0.8f, 0.5f}, std::nullopt},
+    {"brush", "S1BrushP.png", "S1BrushS.png", "S1BrushU.png", {332, 112}, {0.5f, 0.5f},
+     {0.8f, 0.5f}, std::nullopt},
+    {"xray", "S3XRayP.png", "S3XRayS.png", "S3XRayU1.png", {498, 93}, {0.5f, 0.5f},
+     {0.5f, 0.15f}, std::nullopt},
+    {"spray", "S3SprayP.png", "S3SprayS.png", "S3SprayU.png", {666, 140}, {0.5f, 0.5f},
+     {0.5f, 0.5f}, std::nullopt},
+}};
+const Vec2 kFoamAt{40, 25};
+constexpr int kFoamZ = -1;
+const Vec2 kXrayAnchor{0.5f, 0.15f};
+const Vec2 kXrayWindowSize{180, 125};
+constexpr float kXrayPictureDrop = 122;  // the x-ray's centre falls on the patient
+const Vec2 kSprayMistAt{-98, 203};
+constexpr double kSprayMistFrame = 0.4;
+
+const std::array<Vec2, Surgery3::kGermCount> kPopupGermsAt{
+    {{218, 330}, {315, 330}, {424, 310}, {522, 330}}};
+const Vec2 kDropperAway{530, 1200};  // plus T: above the screen
+const Vec2 kPuzzlePictureAt{345.5f, 650};
+const std::array<Vec2, Surgery3::kPieceCount> kPuzzleTargetsAt{
+    {{448, 750}, {442, 666}, {433, 532}, {310, 731}, {329, 541}, {353, 714}}};
+constexpr int kTiltedPiece = 5;
+constexpr float kTilt = 10;
+const Vec2 kMouthMarkerAt{395, 456};
+const Vec2 kRoamingMarkerAt{495, 319};
+
+std::string indexed(const char* name, std::size_t i) {
+    return std::string(name) + "[" + std::to_string(i + 1) + "]";
+}
+std::string numbered(const char* stem, std::size_t i, const char* tail = ".png") {
+    return stem + std::to_string(i + 1) + tail;
+}
+std::string charPicture(const char* kind) {
+    return "Char" + std::to_string(CharNo) + kind + ".png";
+}
+Sprite* named(Sprite* s, const std::string& name) {
+    s->setName(name);
+    return s;
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> Surgery3::createScene() { return sceneWith<Surgery3>("Surgery3"); }
+
+bool Surgery3::init() {
+    listenToKeys();
+    listenToTouches();
+    rubCount = 0;
+    stepCount = 1;
+    inputLocked = true;
+    applyTallLayout(this);
+
+    buildFurniture();
+    buildMouth();
+    toolPanel = named(Gen.GetSprite(this, 0, "PanelMain.png",
+                                    {384, kPanelY - static_cast<float>(ToolPosI5)}, kTrayZ),
+                      "toolPanel");
+    buildTools();
+    buildXray();
+    buildPopups();
+    buildMarkers();
+    patient_.startCrying();
+    patient_.startBlinking();
+    scheduleOnce("ToolEntryActions", [this] { ToolEntryActions(0); }, kToolsEnterAfter);
+    schedule("playCharVac", [this] { playCharVac(0); }, kVoiceEvery);
+    return true;
+}
+
+void Surgery3::buildFurniture() {
+    background = named(Gen.GetSprite(this, 0, "Com_BG.png", kScreenCentre), "background");
+    chair = named(Gen.GetSprite(this, 0, "Chair.png", kScreenCentre), "chair");
+    buttons_.build(this, {.z = kButtonsZ, .btnOffset = static_cast<float>(BtnPosI5)});
+    levelButton = buttons_.levelButton;
+    moreGamesButton = buttons_.moreGamesButton;
+    nextButton = buttons_.nextButton;
+    patient_.build(this, CharNo, {.tearsName = "patientTears", .blinkName = "patientBlink"});
+    patient = patient_.patient;
+    patientTears = patient_.tears;
+    tearDrops = patient_.tearDrops;
+    patientBlink = patient_.eyesClosed;
+}
+
+void Surgery3::buildMouth() {
+    mouthBack = named(Gen.GetSprite(this, 0, "MouthBck.png", kMouthAt), "mouthBack");
+    for (std::size_t i = 0; i < mouthGerms.size(); ++i)
+        mouthGerms[i] = named(Gen.GetSprite(this, 0, numbered("S3GermInMth", i), kMouthGermsAt[i]),
+                              indexed("mouthGerms", i));
+    startGermHops();
+    tongueUp = named(Gen.GetSprite(this, 0, "S3MthTngUp.png", kMouthAt), "tongueUp");
+    for (std::size_t i = 0; i < allergySpots.size(); ++i)
+        allergySpots[i] = named(Gen.GetSprite(this, 0, "S3MthElergy.png", kAllergyAt[i]),
+                                indexed("allergySpots", i));
+    allergySpots[1]->setScaleX(-1);
+    mouthWater = named(Gen.GetSprite(this, 0, "S1Water.png", kWaterAt), "mouthWater");
+    mouthWater->setAnchorPoint(kWaterAnchor);
+    teeth = named(Gen.GetSprite(this, 0, "S3Teeth.png", kMouthAt), "teeth");
+    for (std::size_t i = 0; i < teethDirt.size(); ++i)
+        teethDirt[i] = named(Gen.GetSprite(this, 0, numbered("S3TeethDrt", i), kDirtAt[i]),
+                             indexed("teethDirt", i));
+    for (std::size_t i = 0; i < candies.size(); ++i)
+        candies[i] = named(Gen.GetSprite(this, 0, numbered("S3CandyInMth", i), kCandiesAt[i]),
+                           indexed("candies", i));
+    for (std::size_t i = 0; i < cavities.size(); ++i)
+        cavities[i] = named(Gen.GetSprite(this, 0, "S3TeethHoll.png", kCavitiesAt[i]),
+                            indexed("cavities", i));
+    toothCrack = named(Gen.GetSprite(this, 0, "S3TeethCrck.png", kCrackAt), "toothCrack");
+    mouthFront = named(Gen.GetSprite(this, 0, "MouthFrnt1.png", kMouthAt), "mouthFront");
+}
+
+// Germ i hops every i seconds, each with its own height drawn once.
+void Surgery3::startGermHops() {
+    for (std::size_t i = 0; i < mouthGerms.size(); ++i) {
+        const auto height = static_cast<float>(engine::random().uniform(kHopLow, kHopHigh));
+        mouthGerms[i]->runAction(repeatForever(sequence(
+            delay(static_cast<double>(i + 1)), jumpBy(kHop, {0, 0}, height, 1))));
+    }
+}
+
+void Surgery3::buildTools() {
+    const Vec2 lowered{0, static_cast<float>(ToolPosI5)};
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        const ToolRow& row = kToolRows[i];
+        op::ToolLayout layout;
+        layout.name = row.name;
+        layout.panelFile = row.tray;
+        layout.shadowFile = row.shadow;
+        layout.inHandFile = row.inHand;
+        layout.home = row.home - lowered;
+        layout.start = layout.home - Vec2{0, kOffPanel + static_cast<float>(ToolPosI5)};
+        layout.panelAnchor = row.trayAnchor;
+        layout.inHandAnchor = row.inHandAnchor;
+        layout.tickPos = row.tickPos;
+        layout.panelZ = kTrayZ;
+        layout.inHandZ = kInHandZ;
+        layout.panelSuffix = "Tray";
+        layout.shadowSuffix = "TrayShadow";
+        layout.inHandSuffix = "InHand";
+        tools[i].buildPanel(this, layout);
+        tools[i].buildInHand(this);
+    }
+    tool(kCandyRemover).P->setScaleX(-1);
+
+    auto foam = ParticleSystem::create("TethBrshPar.plist");
+    foam->setPosition(kFoamAt);
+    foam->setVisible(false);
+    foam->setName("brushFoam");
+    brushFoam = tool(kBrush).U->addChild(std::move(foam), kFoamZ);
+}
+
+void Surgery3::buildXray() {
+    xrayFrame = named(Gen.GetSprite(this, 0, "S3XRayU2.png", kParked, kXrayZ), "xrayFrame");
+    xrayFrame->setAnchorPoint(kXrayAnchor);
+
+    auto clip = std::make_unique<ClippingNode>();
+    clip->setPosition(kScreenCentre);
+    clip->setName("xrayClip");
+    auto window = std::make_unique<DrawNode>();
+    window->drawSolidRect({0, 0}, kXrayWindowSize, Color{255, 0, 0, 255});
+    window->setPosition(kParked);
+    window->setName("xrayWindow");
+    xrayWindow = window.get();
+    clip->setStencil(std::move(window));
+    xrayClip = addChild(std::move(clip), kXrayZ);
+    const Size size = xrayClip->contentSize();
+    xrayPicture = named(Gen.GetSprite(xrayClip, 0, charPicture("XRay1"),
+                                      {size.width / 2, size.height / 2 - kXrayPictureDrop}),
+                        "xrayPicture");
+
+    sprayMist = named(Gen.GetSprite(tool(kSpray).U, 0, "S1MthSprayAn1.png", kSprayMistAt),
+                      "sprayMist");
+    sprayMist->setVisible(false);
+    sprayMist->runAction(
+        repeatForever(animate({"S1MthSprayAn2.png", "S1MthSprayAn1.png"}, kSprayMistFrame)));
+}
+
+void Surgery3::buildPopups() {
+    dimmer = named(Gen.GetSprite(this, 0, "DarkBg.png", kScreenCentre, kPopupZ, 0), "dimmer");
+    crackPopup = named(Gen.GetSprite(this, 0, "S3TeethPopM.png", kPopupAt, kPopupZ), "crackPopup");
+    crackPopup->setScale(0);
+    const Vec2 crackCentre = Gen.GetCenter(crackPopup);
+    named(Gen.GetSprite(crackPopup, 0, "S3TeethPopCrk.png", crackCentre), "crackCloseUp");
+    for (std::size_t i = 0; i < crackPopupParts.size(); ++i) {
+        crackPopupParts[i] = named(Gen.GetSprite(crackPopup, 0, numbered("S3TethPopPrt", i),
+                                                 crackCentre),
+                                   indexed("crackPopupParts", i));
+        crackPopupParts[i]->setVisible(false);
+    }
+    dropper = named(Gen.GetSprite(this, 0, "S3TethPopTool.png",
+                                  kDropperAway + Vec2{0, static_cast<float>(ToolPosI5)}, kPopupZ),
+                    "dropper");
+    germPopup = named(Gen.GetSprite(this, 0, "S3BectPopM.png", kPopupAt, kPopupZ), "germPopup");
+    germPopup->setScale(0);
+    germPopupTongue = named(Gen.GetSprite(this, 0, "S3BectPopTng.png", kPopupAt, kAbovePopupZ),
+                            "germPopupTongue");
+    germPopupTongue->setScale(0);
+    for (std::size_t i = 0; i < popupGerms.size(); ++i)
+        popupGerms[i] = named(Gen.GetSprite(this, 0, numbered("S3BectGerm1_", i), kPopupGermsAt[i],
+                                            kPopupZ, 0),
+                              indexed("popupGerms", i));
+    buildPaste();
+    buildPuzzle();
+}
+
+void Surgery3::buildPaste() {
+    op::PasteMachineLayout layout;
+    layout.z = kPopupZ;
+    layout.draggedZ = kAbovePopupZ;
+    layout.toolOffset = static_cast<float>(ToolPosI5);
+    layout.names.popupHint = "hintStrip";
+    layout.names.listObjects = "hintObjects";
+    layout.names.machine = "pasteMachine";
+    layout.names.tube = "pastePanel";
+    layout.names.fill = "pasteFill";
+    paste_.build(this, layout);
+    hintObjectIds = paste_.requiredObjects;
+    pastePopup = paste_.popup;
+    hintObjects = paste_.listObjects;
+    pasteMachine = paste_.machine;
+    machineObjects = paste_.machineObjects;
+    machineHandle = paste_.handle;
+    objectPanels = paste_.objectPanels;
+    pastePanel = paste_.tube;
+    pasteFill = paste_.fill;
+}
+
+void Surgery3::buildPuzzle() {
+    puzzleBoard = named(Gen.GetSprite(this, 0, "S3TethPzlM.png", kPopupAt, kPopupZ), "puzzleBoard");
+    puzzleBoard->setScale(0);
+    puzzlePicture = named(Gen.GetSprite(puzzleBoard, 0, "S3TethPzlFullS.png", kPuzzlePictureAt),
+                          "puzzlePicture");
+    const Vec2 pictureCentre = Gen.GetCenter(puzzlePicture);
+    for (std::size_t i = 0; i < puzzleFills.size(); ++i) {
+        puzzleFills[i] = named(Gen.GetSprite(puzzlePicture, 0, numbered("S3TethPzlUse", i),
+                                             pictureCentre, kPopupZ),
+                               indexed("puzzleFills", i));
+        puzzleFills[i]->setVisible(false);
+    }
+    for (std::size_t i = 0; i < puzzleTargets.size(); ++i)
+        puzzleTargets[i] = named(Gen.GetSprite(this, 0, "CloseNormal.png", kPuzzleTargetsAt[i],
+                                               kHiddenZ),
+                                 indexed("puzzleTargets", i));
+    for (std::size_t i = 0; i < boardPieces.size(); ++i) {
+        boardPieces[i] = named(Gen.GetSprite(puzzleBoard, 0, numbered("S3TethPzlPnl", i), kParked,
+                                             kPopupZ),
+                               indexed("boardPieces", i));
+        boardPieces[i]->setScale(0);
+    }
+    for (std::size_t i = 0; i < dragPieces.size(); ++i)
+        dragPieces[i] = named(Gen.GetSprite(this, 0, numbered("S3TethPzlPnl", i), kParked, kPopupZ),
+                              indexed("dragPieces", i));
+    boardPieces[kTiltedPiece - 1]->setRotation(kTilt);
+    dragPieces[kTiltedPiece - 1]->setRotation(kTilt);
+}
+
+void Surgery3::buildMarkers() {
+    mouthMarker = named(Gen.GetSprite(this, 0, "CloseNormal.png", kMouthMarkerAt, kHiddenZ),
+                        "mouthMarker");
+    roamingMarker = named(Gen.GetSprite(this, 0, "CloseNormal.png", kRoamingMarkerAt, kHiddenZ),
+                          "roamingMarker");
+    tipMarker = named(Gen.GetSprite(this, 0, "CloseNormal.png", kParked, kHiddenZ), "tipMarker");
+}
+
+void Surgery3::playCharVac(float) {
+    op::playPatientVoice({"aaah_sound.mp3", "when_picking_pliers.mp3", ""});
+}
