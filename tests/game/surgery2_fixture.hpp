@@ -1,0 +1,166 @@
+// Surgery2Test: the extraction scene running alone, with helpers that play its steps the way
+// a child would: take the tool on the panel, bring its working tip onto the item.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/sprite.hpp"
+#include "game/operations/extraction/surgery2.hpp"
+#include "game/toolkit/generator.hpp"
+#include "game_fixture.hpp"
+
+namespace s2test {
+
+using engine::Vec2;
+
+// Where each tool's working point sits from the finger (the suction tube and the spray
+// work with their whole picture).
+inline const Vec2 kTweezersTip{-125, -150};
+inline const Vec2 kPliersTip{0, 150};
+inline const Vec2 kSwabTip{135, 50};
+inline const Vec2 kPlacerTip{0, 210};
+inline const Vec2 kFillerTip{110, 135};
+
+class Surgery2Test : public gametest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        LEVEL_NO = 2;
+        start();
+    }
+    void start() {
+        runScene(Surgery2::createScene());
+        s = screen<Surgery2>();
+        ASSERT_NE(s, nullptr);
+    }
+
+    // ---- points: the scene works in its layer's coordinates -------------------------------
+    [[nodiscard]] Vec2 w(Vec2 layerPoint) const { return s->convertToWorldSpace(layerPoint); }
+    void downAt(Vec2 p) { down(w(p)); }
+    void moveAt(Vec2 p) { move(w(p)); }
+    void upAt(Vec2 p) { up(w(p)); }
+    void tapAt(Vec2 p) { tap(w(p)); }
+    [[nodiscard]] engine::Sprite* panel(int tool) const { return s->panelTools[tool - 1]; }
+    [[nodiscard]] engine::Sprite* hand(int tool) const { return s->handTools[tool - 1]; }
+    void take(int tool) { downAt(panel(tool)->position()); }
+
+    [[nodiscard]] HintHand* hint() const {
+        return dynamic_cast<HintHand*>(s->childByTag(GeneratorClass::kHintTag));
+    }
+    [[nodiscard]] std::vector<engine::AudioEvent> starts(const std::string& file) const {
+        std::vector<engine::AudioEvent> found;
+        for (const auto& e : audio.events())
+            if (e.kind == engine::AudioEvent::Kind::Sound && e.file == file) found.push_back(e);
+        return found;
+    }
+    [[nodiscard]] bool stopped(unsigned id) const {
+        for (const auto& e : audio.events())
+            if (e.kind == engine::AudioEvent::Kind::SoundStop && e.id == id) return true;
+        return false;
+    }
+
+    // Frame by frame until the hint step has unlocked the input (at most `limit` seconds).
+    bool waitUntilReady(double limit = 10) {
+        for (int i = 0; i < static_cast<int>(limit * 60) && s->inputLocked; ++i) frames(1);
+        return !s->inputLocked;
+    }
+
+    // ---- the steps, played by a child who knows where each tool works ----------------------
+    void playWater() {
+        ASSERT_TRUE(waitUntilReady());
+        take(1);
+        moveAt(s->targetZone->position());
+        upAt(s->targetZone->position());
+    }
+    void playFragments() {
+        ASSERT_TRUE(waitUntilReady());
+        take(2);
+        for (const engine::Sprite* fragment : s->fragments) {
+            moveAt(fragment->position() - kTweezersTip);
+            moveAt(s->targetZone->position() - kTweezersTip);
+        }
+        upAt(s->targetZone->position() - kTweezersTip);
+    }
+    void pull(int tooth) {
+        ASSERT_TRUE(waitUntilReady());
+        take(3);
+        const Vec2 at = s->badTeeth[tooth - 1]->position() - kPliersTip;
+        moveAt(at);
+        upAt(at);
+    }
+    void playPulling() {
+        for (int i = 1; i <= 4; ++i) pull(i);
+    }
+    void playJar() {
+        ASSERT_TRUE(waitUntilReady());
+        tapAt(panel(4)->position());
+    }
+    // `moves` strokes over the spot, each a real move.
+    void rub(int spot, int moves) {
+        const Vec2 at = s->bloodSpots[spot - 1]->position() - kSwabTip;
+        for (int k = 0; k < moves; ++k) moveAt(at + Vec2{static_cast<float>(k % 2), 0});
+    }
+    void playWiping() {
+        ASSERT_TRUE(waitUntilReady());
+        take(4);
+        for (int i = 1; i <= 4; ++i) rub(i, 51);
+        upAt({700, 900});
+    }
+    void place(int gap) {
+        ASSERT_TRUE(waitUntilReady());
+        take(5);
+        const Vec2 at = s->badTeeth[gap - 1]->position() - kPlacerTip;
+        moveAt(at);
+        upAt(at);
+    }
+    void tapDesign(int design) {
+        tap(s->toothChoices[design - 1]->worldBoundingBox().center());
+    }
+    void setTooth(int gap, int design) {
+        place(gap);
+        ASSERT_TRUE(waitUntilReady());
+        tapDesign(design);
+    }
+    void playTeeth() {
+        for (int gap = 1; gap <= 4; ++gap) {
+            setTooth(gap, 1);
+            if (HasFatalFailure()) return;
+        }
+    }
+    void fill(int crack) {
+        ASSERT_TRUE(waitUntilReady());
+        take(6);
+        const Vec2 at = s->cracks[crack - 1]->position() - kFillerTip;
+        moveAt(at);
+        upAt(at);
+    }
+    void playFilling() {
+        for (int i = 1; i <= 4; ++i) fill(i);
+    }
+    void playSpray() {
+        ASSERT_TRUE(waitUntilReady());
+        take(7);
+        moveAt(s->badBreath->position());
+        upAt(s->badBreath->position());
+    }
+    // Plays every step before `step` and waits for its hint step.
+    void playUntil(int step) {
+        using Play = void (Surgery2Test::*)();
+        const Play plays[] = {&Surgery2Test::playWater,   &Surgery2Test::playFragments,
+                              &Surgery2Test::playPulling, &Surgery2Test::playJar,
+                              &Surgery2Test::playWiping,  &Surgery2Test::playTeeth,
+                              &Surgery2Test::playTeeth,   &Surgery2Test::playFilling};
+        for (int k = 0; k < step && k < 8; ++k) {
+            if (k == Surgery2::kChoosing) continue;  // played with the placer
+            (this->*plays[k])();
+            if (HasFatalFailure()) return;
+        }
+        ASSERT_TRUE(waitUntilReady());
+        ASSERT_EQ(s->phase, step);
+    }
+
+    Surgery2* s = nullptr;
+};
+
+}  // namespace s2test
