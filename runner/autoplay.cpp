@@ -111,6 +111,19 @@ void Autoplay::tapAt(Vec2 world) {
     session_.frames(1);
 }
 
+// Down, along the line, up on the spot.
+void Autoplay::dragAlong(Vec2 from, Vec2 to) {
+    session_.down(from);
+    const long steps = std::lround(kGlideSeconds / kStep);
+    for (long k = 1; k <= steps; ++k) {
+        session_.frames(1);
+        session_.move(from + (to - from) * (float(k) / steps));
+    }
+    session_.frames(1);
+    session_.up(to);
+    session_.frames(1);
+}
+
 void Autoplay::shoot(const std::string& label) {
     if (shotDir_.empty()) return;
     char name[64];
@@ -192,7 +205,12 @@ OperationResult Autoplay::playCurrent(double seconds) {
     // A pushed scene (the braces game) is part of the operation: it ends when its scene
     // has left the stack for the loading screen.
     while (now() < end && onStack(scene)) {
-        if (const HintHand* hint = shownHint()) {
+        // A piece that drops where it is let go goes before any hint: following a hint's
+        // circles never lets go on the spot.
+        if (const auto drag = running() ? childDrag(*running()) : std::nullopt) {
+            dragAlong(drag->from, drag->to);
+            session_.frames(6);
+        } else if (const HintHand* hint = shownHint()) {
             const HintView view{hint->kind, hint->from, hint->via, hint->to};
             if (!(view == lastShot)) shoot("op" + std::to_string(result.op) + "-phase");
             lastShot = view;

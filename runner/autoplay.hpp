@@ -42,6 +42,7 @@ private:
     void follow(const HintHand& hint);
     void holdUntilHintChanges(const HintHand* shown, engine::Vec2 centre);
     void tapAt(engine::Vec2 world);
+    void dragAlong(engine::Vec2 from, engine::Vec2 to);
     void shoot(const std::string& label);
 
     Session& session_;
