@@ -9,6 +9,8 @@ namespace runner {
 
 std::optional<engine::Vec2> surgery3Tap(const engine::Scene& scene);
 std::optional<ChildDrag> surgery3Drag(const engine::Scene& scene);
+std::optional<engine::Vec2> braceGameTap(const engine::Scene& scene);
+std::optional<ChildDrag> surgery4Drag(const engine::Scene& scene);
 
 namespace {
 
@@ -26,9 +28,9 @@ struct SceneDrags {
 };
 
 // One row per scene that asks for taps without a hint.
-constexpr std::array<SceneTaps, 1> kTaps{{{"Surgery3", &surgery3Tap}}};
+constexpr std::array<SceneTaps, 2> kTaps{{{"Surgery3", &surgery3Tap}, {"BraceGame", &braceGameTap}}};
 // One row per scene that asks for drags without a hint.
-constexpr std::array<SceneDrags, 1> kDrags{{{"Surgery3", &surgery3Drag}}};
+constexpr std::array<SceneDrags, 2> kDrags{{{"Surgery3", &surgery3Drag}, {"Surgery4", &surgery4Drag}}};
 
 }  // namespace
 
