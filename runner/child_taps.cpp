@@ -11,6 +11,8 @@ std::optional<engine::Vec2> surgery3Tap(const engine::Scene& scene);
 std::optional<ChildDrag> surgery3Drag(const engine::Scene& scene);
 std::optional<engine::Vec2> braceGameTap(const engine::Scene& scene);
 std::optional<ChildDrag> surgery4Drag(const engine::Scene& scene);
+std::optional<engine::Vec2> surgery2Tap(const engine::Scene& scene);
+std::optional<ChildDrag> surgery2Drag(const engine::Scene& scene);
 
 namespace {
 
@@ -28,9 +30,11 @@ struct SceneDrags {
 };
 
 // One row per scene that asks for taps without a hint.
-constexpr std::array<SceneTaps, 2> kTaps{{{"Surgery3", &surgery3Tap}, {"BraceGame", &braceGameTap}}};
+constexpr std::array<SceneTaps, 3> kTaps{{{"Surgery3", &surgery3Tap}, {"BraceGame", &braceGameTap},
+                                          {"Surgery2", &surgery2Tap}}};
 // One row per scene that asks for drags without a hint.
-constexpr std::array<SceneDrags, 2> kDrags{{{"Surgery3", &surgery3Drag}, {"Surgery4", &surgery4Drag}}};
+constexpr std::array<SceneDrags, 3> kDrags{{{"Surgery3", &surgery3Drag}, {"Surgery4", &surgery4Drag},
+                                            {"Surgery2", &surgery2Drag}}};
 
 }  // namespace
 

@@ -226,6 +226,7 @@ TEST_F(Surgery2Test, FillerFillsOneCrackPerPickUpAndNeverTheSameTwice) {
     advance(0.5);
     EXPECT_EQ(timesPlayed("Cream.mp3"), 1);
     ASSERT_TRUE(waitUntilReady(1.1));
+    EXPECT_EQ(hand(6)->position(), Vec2(100000, 100000));  // to the crack, a rest, away
     EXPECT_EQ(hint()->to, s->cracks[0]->position());
     // 1.5 s after the fill the crack is still fading: it takes the filler no more.
     take(6);

@@ -15,13 +15,13 @@ const Vec2 kParked{100000, 100000};
 const Vec2 kFillerTip{110, 135};
 const std::array<Vec2, Surgery2::kItems> kFillerAt{{{185, 425}, {385, 425}, {195, 278}, {390, 277}}};
 const Vec2 kFillerAway{445, 70};
-constexpr double kToCrack = 0.5, kFilling = 0.5, kFillerHome = 0.5;
+constexpr double kToCrack = 0.5, kFillerRests = 0.5, kFillerHome = 0.5;
 constexpr double kFillGrows = 0.5, kFillFadesAfter = 1.5, kFillFade = 0.5;
 constexpr double kFillerBack = 1.5, kHintAfterFill = 1.5;
 constexpr double kSparkleAfterLastFill = 1.5, kHintAfterLastFill = 2;
 
 const Vec2 kSprayAt{535, 370}, kSprayAway{665, 110};
-constexpr double kToBreath = 0.5, kSpraying = 1.5, kSprayHome = 0.5;
+constexpr double kToBreath = 0.5, kSprayTime = 1.5, kSprayHome = 0.5;
 constexpr double kSparkleAfterSpray = 2;
 constexpr double kMistAfter = 0.5, kMistShown = 1.5, kMistFrame = 0.1;
 constexpr double kBreathFadesAfter = 0.5, kBreathFade = 1.5, kSprayPanelBack = 2.5;
@@ -46,7 +46,7 @@ void Surgery2::moveFiller(Vec2 p) {
 
 void Surgery2::fillCrack(int crack) {
     const auto i = static_cast<std::size_t>(crack);
-    handTools[5]->runAction(sequence(moveTo(kToCrack, kFillerAt[i]), delay(kFilling),
+    handTools[5]->runAction(sequence(moveTo(kToCrack, kFillerAt[i]), delay(kFillerRests),
                                      moveTo(kFillerHome, kFillerAway), place(kParked)));
     fillings[i]->runAction(sequence(delay(kToCrack), call([] { op::playSound("Cream.mp3"); }),
                                     scaleTo(kFillGrows, 1.0f)));
@@ -79,7 +79,7 @@ void Surgery2::moveSpray(Vec2 p) {
 void Surgery2::sprayBreath() {
     sparkleAfter(kSparkleAfterSpray);
     handTools[6]->runAction(sequence(moveTo(kToBreath, kSprayAt),
-                                     call([] { op::playSound("S1spray.mp3"); }), delay(kSpraying),
+                                     call([] { op::playSound("S1spray.mp3"); }), delay(kSprayTime),
                                      moveTo(kSprayHome, kSprayAway), place(kParked),
                                      call([this] { endOperation(); })));
     toolTicks[6]->setVisible(true);
