@@ -9,6 +9,7 @@
 #include "game/menus/hello_world.hpp"
 #include "game/menus/level_screen.hpp"
 #include "game/operations/cleaning/surgery1.hpp"
+#include "game/operations/extraction/surgery2.hpp"
 #include "game/operations/germs/surgery3.hpp"
 #include "game/operations/braces/surgery4.hpp"
 #include "game/platform/host.hpp"
@@ -28,6 +29,7 @@ struct Route {
 constexpr std::array kRoutes{
     Route{0, &HelloWorld::createScene},
     Route{1, &Surgery1::createScene},
+    Route{2, &Surgery2::createScene},
     Route{3, &Surgery3::createScene},
     Route{4, &Surgery4::createScene},
     Route{20, &LevelScreen::createScene},

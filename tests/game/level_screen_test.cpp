@@ -132,8 +132,8 @@ TEST_F(WaitingRoomTest, ChosenOperationOpensThroughTheLoadingScreen) {
     EXPECT_EQ(LEVEL_NO, 2);
     advance(1.5);
     EXPECT_EQ(stack(), std::vector<std::string>{"LoadingScreen"});
-    advance(10);  // operation 2 has no scene in this build: the loading screen stays
-    EXPECT_EQ(stack(), std::vector<std::string>{"LoadingScreen"});
+    advance(5);  // the loading screen opens the operation after 5 s
+    EXPECT_EQ(stack(), std::vector<std::string>{"Surgery2"});
 }
 
 TEST_F(WaitingRoomTest, HomeGoesToTheMenuAndThenMoreGamesNoLongerReacts) {
