@@ -110,7 +110,9 @@ TEST_F(Surgery4Test, ToolsLetGoEarlyFlyBackAndTheStepIsOfferedAgain) {
         EXPECT_FALSE(s->inputLocked) << "step " << c.step;
         EXPECT_EQ(handOf(c.toolNo)->position(), Vec2(100000, 100000)) << "step " << c.step;
         ASSERT_NE(hint(), nullptr);
-        if (c.step != 1) EXPECT_EQ(hint()->from, home);
+        if (c.step != 1) {
+            EXPECT_EQ(hint()->from, home);
+        }
     }
 }
 
