@@ -30,6 +30,7 @@ const std::array<Vec2, Surgery3::kPieceCount> kScatterAt{
     {{193, 393}, {177, 165}, {381, 374}, {384, 161}, {561, 373}, {583, 178}}};
 constexpr int kPieceTaken = 250;
 constexpr double kPieceSnaps = 0.2, kPlacementAfter = 1;
+constexpr const char* kHealedXray = "XRay2";  // "Char%iXRay2.png"
 constexpr double kParticleAfterPuzzle = 1, kXrayAwayAfter = 2, kHintAfterXray = 0.5;
 
 const Vec2 kSprayTip{-20, 90};
@@ -172,7 +173,7 @@ void Surgery3::placementStep() {
 // stepCount stays at 7: nothing counts after the puzzle.
 void Surgery3::puzzleComplete() {
     toothCrack->setVisible(false);
-    xrayPicture->setPicture("Char" + std::to_string(CharNo) + "XRay2.png");
+    xrayPicture->setPicture("Char" + std::to_string(CharNo) + kHealedXray + ".png");
     dimmer->runAction(fadeOut(kPopupStep));
     puzzleBoard->runAction(spawn(call([] { op::playSound("ZoomOut1.mp3"); }),
                                  easeBackIn(scaleTo(kPopupStep, 0.0f))));
