@@ -8,8 +8,8 @@
 // Node names: "wishPicture" (child of wishBubble), "upperArch", "lowerArch",
 // "archBrackets[1]" to "[6]" (children of upperArch) and "[7]" to "[12]" (of lowerArch),
 // "bracketTargets[1..12]", "flyingStick", "topSticks[1..5]", "bottomSticks[1..5]". A
-// stick's tag is its kind; its picture is "S4BGStick<kind>.png", the wish's
-// "S4BGHP_<kind>.png" ("S4BGHP_0.png" while the patient thinks).
+// stick's tag is its kind; its picture is S4BGStick<kind>.png, the wish's
+// S4BGHP_<kind>.png (S4BGHP_0.png while the patient thinks).
 #pragma once
 
 #include <array>
