@@ -8,6 +8,7 @@
 #include "engine/core/director.hpp"
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
+#include "game/app/globals.hpp"
 #include "game/menus/loading_screen.hpp"
 #include "game/toolkit/generator.hpp"
 #include "runner/child_taps.hpp"
@@ -279,7 +280,7 @@ bool Autoplay::tour() {
             shoot("op" + std::to_string(op) + "-end");
         }
         all = all && r.finished;
-        session_.events().emit("autoplay", {{"op", op}, {"finished", r.finished},
+        session_.events().emit("autoplay", {{"op", op}, {"patient", CharNo}, {"finished", r.finished},
                                             {"seconds", round3(r.seconds)}, {"touches", r.touches}});
         waitForScene("LevelScreen", 15);
     }
