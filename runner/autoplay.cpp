@@ -203,9 +203,14 @@ OperationResult Autoplay::playCurrent(double seconds) {
     const long touchesBefore = session_.touches();
     const double end = start + seconds;
     HintView lastShot;
+    std::string shown = scene;
     // A pushed scene (the braces game) is part of the operation: it ends when its scene
     // has left the stack for the loading screen.
     while (now() < end && onStack(scene)) {
+        if (runningName() != shown && !engine::Director::get().isFading()) {
+            shown = runningName();
+            shoot("op" + std::to_string(result.op) + "-" + shown);
+        }
         // A piece that drops where it is let go goes before any hint: following a hint's
         // circles never lets go on the spot.
         if (const auto drag = running() ? childDrag(*running()) : std::nullopt) {
