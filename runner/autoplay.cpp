@@ -12,6 +12,7 @@
 #include "game/menus/loading_screen.hpp"
 #include "game/toolkit/generator.hpp"
 #include "runner/child_taps.hpp"
+#include "runner/screen_view.hpp"
 #include "runner/session.hpp"
 
 namespace runner {
@@ -27,7 +28,6 @@ constexpr float kCircleGrowth = 1.5f;     // points a frame
 constexpr float kCircleMax = 240.f;
 constexpr float kCircleTurn = 0.45f;      // radians a frame
 constexpr double kTourOperationLimit = 600.0;
-const engine::Rect kScreen{0, 0, 768, 1024};
 
 engine::Scene* running() { return engine::Director::get().runningScene(); }
 std::string runningName() { return running() ? running()->name() : std::string(); }
@@ -49,22 +49,16 @@ const HintHand* shownHint() {
     const HintHand* found = nullptr;
     visit(*running(), [&](const engine::Node& n) {
         auto* hand = dynamic_cast<const HintHand*>(&n);
-        if (hand && hand->isVisible() && kScreen.contains(hand->worldBoundingBox().center()))
-            found = hand;
+        if (hand && onScreen(hand)) found = hand;
     });
     return found;
-}
-
-bool onScreen(const engine::Node& n) {
-    const engine::Rect box = n.worldBoundingBox();
-    return n.isVisible() && !box.empty() && kScreen.contains(box.center());
 }
 
 // A node of the running scene by name, when a child could see it.
 const engine::Node* visibleNode(const std::string& name) {
     if (!running()) return nullptr;
     const engine::Node* n = running()->findByName(name);
-    return n && onScreen(*n) ? n : nullptr;
+    return onScreen(n) ? n : nullptr;
 }
 
 // What a child sees change as work goes on: pictures, fading, showing and shrinking. Where
@@ -259,7 +253,7 @@ bool Autoplay::enterOperation(int op, double limit) {
     while (now() < end && runningName() == "LevelScreen") {
         for (int i = 1; i <= 4; ++i) {
             auto* bubble = dynamic_cast<const engine::Sprite*>(
-                visibleNode("bubbles[" + std::to_string(i) + "]"));
+                visibleNode(indexed("bubbles", i)));
             if (bubble && bubble->pictureName() == picture && bubble->scaleX() > 0.5f) {
                 shoot("waiting-room");
                 tapAt(bubble->worldBoundingBox().center());

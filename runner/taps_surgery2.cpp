@@ -8,6 +8,7 @@
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
 #include "runner/child_taps.hpp"
+#include "runner/screen_view.hpp"
 
 namespace runner {
 namespace {
@@ -15,14 +16,9 @@ namespace {
 using engine::Vec2;
 
 const Vec2 kTweezersTips{-125, -150};
-const engine::Rect kScreen{0, 0, 768, 1024};
 
 bool atRest(const engine::Node* n) {
     return n && n->isVisible() && n->numberOfRunningActions() == 0;
-}
-
-bool onScreen(const engine::Node* n) {
-    return n && n->isVisible() && kScreen.contains(n->worldBoundingBox().center());
 }
 
 const engine::Node* layerOf(const engine::Scene& scene) {

@@ -7,6 +7,7 @@
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
 #include "runner/child_taps.hpp"
+#include "runner/screen_view.hpp"
 
 namespace runner {
 namespace {
@@ -15,19 +16,10 @@ constexpr int kGerms = 4, kPieces = 6;
 constexpr int kLive = 255;          // a germ that still grins
 constexpr float kOpenScale = 0.99f;  // a popup that has finished opening
 constexpr float kGrownPiece = 0.79f;
-const engine::Rect kScreen{0, 0, 768, 1024};
-
-std::string indexed(const char* name, int i) {
-    return std::string(name) + "[" + std::to_string(i) + "]";
-}
-
-bool showing(const engine::Node* n) {
-    return n && n->isVisible() && kScreen.contains(n->worldBoundingBox().center());
-}
 
 bool opened(const engine::Scene& scene, const char* popup) {
     const engine::Node* n = scene.findByName(popup);
-    return showing(n) && n->scaleX() >= kOpenScale;
+    return onScreen(n) && n->scaleX() >= kOpenScale;
 }
 
 }  // namespace
@@ -36,7 +28,7 @@ std::optional<engine::Vec2> surgery3Tap(const engine::Scene& scene) {
     if (!opened(scene, "germPopup")) return std::nullopt;
     for (int i = 1; i <= kGerms; ++i) {
         const engine::Node* germ = scene.findByName(indexed("popupGerms", i));
-        if (showing(germ) && germ->opacity() == kLive) return germ->worldBoundingBox().center();
+        if (onScreen(germ) && germ->opacity() == kLive) return germ->worldBoundingBox().center();
     }
     return std::nullopt;
 }
@@ -47,7 +39,7 @@ std::optional<ChildDrag> surgery3Drag(const engine::Scene& scene) {
     for (int i = 1; i <= kPieces; ++i) {
         const engine::Node* piece = scene.findByName(indexed("boardPieces", i));
         const engine::Node* slot = scene.findByName(indexed("puzzleTargets", i));
-        if (!showing(piece) || piece->scaleX() < kGrownPiece || !slot || !slot->parent()) continue;
+        if (!onScreen(piece) || piece->scaleX() < kGrownPiece || !slot || !slot->parent()) continue;
         return ChildDrag{piece->worldBoundingBox().center(),
                          slot->parent()->convertToWorldSpace(slot->position())};
     }

@@ -13,12 +13,12 @@
 #include "engine/core/sprite.hpp"
 #include "game/toolkit/generator.hpp"
 #include "runner/child_taps.hpp"
+#include "runner/screen_view.hpp"
 
 namespace runner {
 namespace {
 
 using engine::Vec2;
-const engine::Rect kScreen{0, 0, 768, 1024};
 constexpr float kScreenMiddle = 384;
 constexpr int kBeltSticks = 5, kTools = 6, kBoxPins = 12;
 // A hopping hand points this far (layer points) above its spot; a pin in hand rides as far
@@ -27,10 +27,6 @@ constexpr float kHandAboveSpot = 50, kPinAboveFinger = 50;
 
 const engine::Sprite* sprite(const engine::Node& scene, const std::string& name) {
     return dynamic_cast<const engine::Sprite*>(scene.findByName(name));
-}
-
-std::string indexed(const char* name, int i) {
-    return std::string(name) + "[" + std::to_string(i) + "]";
 }
 
 // A node a child can see whole, so a tap at its centre is sure to land.
