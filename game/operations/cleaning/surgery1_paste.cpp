@@ -98,35 +98,19 @@ void Surgery1::takeMachine(Vec2) {
 }
 
 void Surgery1::moveMachine(Vec2 p) {
-    if (hitsBox(machine, p)) {
-        if (!loopSoundOn) {
-            loopSoundOn = op::playSound("S1MchnRun.mp3", true) != 0;
-            paste_.runHandle();
-        }
-        ++strokeCount;
-        paste_.turn(strokeCount);
-        if (strokeCount == op::PasteMachine::kCranks) machineDone();
-    } else if (loopSoundOn || paste_.handleRunning()) {
-        paste_.stopHandle();
-        stopLoopSound();
-    }
+    if (paste_.crank(hitsBox(machine, p), strokeCount, loopSoundOn)) machineDone();
 }
 
 void Surgery1::machineDone() {
-    op::stopAllSounds();
+    paste_.stopRunning(loopSoundOn);
+    strokeCount = 0;
     tool(kBrush).P->setPicture("S1BrushP1.png");  // the brush now carries paste
     phaseDone[kMachine] = true;
     show_particle(machine->position());
-    paste_.stopHandle();
-    strokeCount = 0;
-    loopSoundOn = false;
     paste_.close(darkOverlay, [this] { scheduleHint(kHintAfterPopup); });
 }
 
-void Surgery1::returnMachine() {
-    paste_.stopHandle();
-    stopLoopSound();
-}
+void Surgery1::returnMachine() { paste_.stopRunning(loopSoundOn); }
 
 // Once cranking has begun the child knows the way: no hint until the paste is made.
 void Surgery1::hintMachine() {

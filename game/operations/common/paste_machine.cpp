@@ -190,4 +190,24 @@ void PasteMachine::stopHandle() {
     handleAction_ = 0;
 }
 
+bool PasteMachine::crank(bool overMachine, int& turns, bool& soundOn) {
+    if (!overMachine) {
+        if (soundOn || handleRunning()) stopRunning(soundOn);
+        return false;
+    }
+    if (!soundOn) {
+        soundOn = playSound("S1MchnRun.mp3", true) != 0;
+        runHandle();
+    }
+    ++turns;
+    turn(turns);
+    return turns == kCranks;
+}
+
+void PasteMachine::stopRunning(bool& soundOn) {
+    stopHandle();
+    stopAllSounds();
+    soundOn = false;
+}
+
 }  // namespace op

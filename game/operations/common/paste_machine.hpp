@@ -78,6 +78,14 @@ public:
     void stopHandle();
     [[nodiscard]] bool handleRunning() const { return handleAction_ != 0; }
 
+    // One move of the held crank. Over the machine it turns once (the run sound and the
+    // handle start with the first turn, a sound that could not start is tried again on the
+    // next); off it the machine stops. `turns` and `soundOn` are the scene's; true on the
+    // last turn.
+    bool crank(bool overMachine, int& turns, bool& soundOn);
+    // The handle and every sound stop: the crank let go, or the paste made.
+    void stopRunning(bool& soundOn);
+
     std::array<int, 3> requiredObjects{};  // object numbers 1 to 6, all different
     engine::Sprite* popup = nullptr;
     engine::Sprite* popupHint = nullptr;

@@ -159,35 +159,19 @@ void Surgery3::startMachine(Vec2 p) {
 }
 
 void Surgery3::dragMachine(Vec2 p) {
-    if (hits(pasteMachine, p)) {
-        if (!loopSoundOn) {
-            loopSoundOn = op::playSound("S1MchnRun.mp3", true) != 0;
-            paste_.runHandle();
-        }
-        ++rubCount;
-        paste_.turn(rubCount);
-        if (rubCount == op::PasteMachine::kCranks) machineDone();
-    } else if (loopSoundOn || paste_.handleRunning()) {
-        paste_.stopHandle();
-        stopLoopSound();
-    }
+    if (paste_.crank(hits(pasteMachine, p), rubCount, loopSoundOn)) machineDone();
 }
 
 void Surgery3::machineDone() {
-    op::stopAllSounds();
+    paste_.stopRunning(loopSoundOn);
+    rubCount = 0;
     tool(kBrush).P->setPicture("S1BrushP1.png");  // the brush now carries paste
     phaseDone[kMachineCrank] = true;
     show_particle(pasteMachine->position());
-    paste_.stopHandle();
-    rubCount = 0;
-    loopSoundOn = false;
     paste_.close(dimmer, [this] { scheduleHint(kHintAfterPopup); });
 }
 
-void Surgery3::returnMachine() {
-    paste_.stopHandle();
-    stopLoopSound();
-}
+void Surgery3::returnMachine() { paste_.stopRunning(loopSoundOn); }
 
 // Once cranking has begun the child knows the way: no hint until the paste is made.
 void Surgery3::hintMachine() {
