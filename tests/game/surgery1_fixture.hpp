@@ -12,7 +12,7 @@
 #include "engine/particles/particle_system.hpp"
 #include "game/operations/cleaning/surgery1.hpp"
 #include "game/toolkit/generator.hpp"
-#include "game_fixture.hpp"
+#include "operation_fixture.hpp"
 
 namespace s1test {
 
@@ -23,36 +23,15 @@ inline constexpr std::array<Vec2, Surgery1::kPhaseCount> kTip{{
     {55, 165}, {0, 0}, {0, 0}, {50, 0}, {0, 0}, {-150, 20}, {-95, 135}, {60, 110}, {0, 100},
     {-150, 0}}};
 
-class Surgery1Test : public gametest::GameTest {
+class Surgery1Test : public gametest::OperationTest<Surgery1> {
 protected:
+    Surgery1Test() : OperationTest(15) {}
     void SetUp() override {
         GameTest::SetUp();
         LEVEL_NO = 1;
-        runScene(Surgery1::createScene());
-        s = screen<Surgery1>();
-        ASSERT_NE(s, nullptr);
+        start();
     }
 
-    // ---- points: the scene works in its layer's coordinates -------------------------------
-    [[nodiscard]] Vec2 w(Vec2 layerPoint) const { return s->convertToWorldSpace(layerPoint); }
-    void downAt(Vec2 p) { down(w(p)); }
-    void moveAt(Vec2 p) { move(w(p)); }
-    void upAt(Vec2 p) { up(w(p)); }
-    void tapAt(Vec2 p) { tap(w(p)); }
-    [[nodiscard]] static Vec2 centre(const engine::Node* n) { return n->boundingBox().center(); }
-
-    // Every start of one effect file, in order.
-    [[nodiscard]] std::vector<engine::AudioEvent> starts(const std::string& file) const {
-        std::vector<engine::AudioEvent> found;
-        for (const auto& e : audio.events())
-            if (e.kind == engine::AudioEvent::Kind::Sound && e.file == file) found.push_back(e);
-        return found;
-    }
-    [[nodiscard]] int stopAlls() const {
-        int n = 0;
-        for (const auto& e : audio.events()) n += e.kind == engine::AudioEvent::Kind::SoundStopAll;
-        return n;
-    }
     // A looping work sound starts once and plays on; only a file that could not start is
     // tried again on the next stroke.
     void expectLoopStartedOnce(const std::string& file) const {
@@ -64,28 +43,11 @@ protected:
         }
     }
 
-    [[nodiscard]] HintHand* hint() const {
-        return dynamic_cast<HintHand*>(s->childByTag(GeneratorClass::kHintTag));
-    }
-    [[nodiscard]] int hintCount() const {
-        int n = 0;
-        for (engine::Node* child : s->children()) n += child->tag() == GeneratorClass::kHintTag;
-        return n;
-    }
     [[nodiscard]] const op::OperationTool& tool(Surgery1::Tool t) const { return s->tools[t]; }
     [[nodiscard]] int currentPhase() const {
         for (int i = 0; i < Surgery1::kPhaseCount; ++i)
             if (!s->phaseDone[i]) return i;
         return -1;
-    }
-
-    // Frame by frame until the hint step has unlocked the tools (at most `limit` seconds).
-    bool waitUntilReady(double limit = 15) {
-        for (int i = 0; i < static_cast<int>(limit * 60); ++i) {
-            if (!s->inputLocked) return true;
-            frames(1);
-        }
-        return !s->inputLocked;
     }
 
     // ---- playing by the hint ---------------------------------------------------------------
@@ -99,13 +61,9 @@ protected:
     }
     // Moves with the tip over `target`'s centre, `strokes` times, nudging so each is a move.
     void scrub(int phase, int strokes, const engine::Node* target) {
-        const Vec2 finger = centre(target) - kTip[phase];
-        for (int i = 0; i < strokes; ++i) moveAt(finger + Vec2{static_cast<float>(i % 2), 0});
+        strokesAt(centre(target) - kTip[phase], strokes);
     }
-    void crank(int turns) {
-        const Vec2 c = centre(s->machine);
-        for (int i = 0; i < turns; ++i) moveAt(c + Vec2{static_cast<float>(i % 2), 0});
-    }
+    void crank(int turns) { strokesAt(centre(s->machine), turns); }
 
     // Plays the current phase to its end, as the hints show it.
     void playPhase() {
@@ -162,8 +120,6 @@ protected:
             ASSERT_TRUE(waitUntilReady()) << "after phase " << before;
         }
     }
-
-    Surgery1* s = nullptr;
 };
 
 }  // namespace s1test

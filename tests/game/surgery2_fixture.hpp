@@ -8,7 +8,7 @@
 #include "engine/core/sprite.hpp"
 #include "game/operations/extraction/surgery2.hpp"
 #include "game/toolkit/generator.hpp"
-#include "game_fixture.hpp"
+#include "operation_fixture.hpp"
 
 namespace s2test {
 
@@ -22,48 +22,23 @@ inline const Vec2 kSwabTip{135, 50};
 inline const Vec2 kPlacerTip{0, 210};
 inline const Vec2 kFillerTip{110, 135};
 
-class Surgery2Test : public gametest::GameTest {
+class Surgery2Test : public gametest::OperationTest<Surgery2> {
 protected:
+    Surgery2Test() : OperationTest(10) {}
     void SetUp() override {
         GameTest::SetUp();
         LEVEL_NO = 2;
         start();
     }
-    void start() {
-        runScene(Surgery2::createScene());
-        s = screen<Surgery2>();
-        ASSERT_NE(s, nullptr);
-    }
 
-    // ---- points: the scene works in its layer's coordinates -------------------------------
-    [[nodiscard]] Vec2 w(Vec2 layerPoint) const { return s->convertToWorldSpace(layerPoint); }
-    void downAt(Vec2 p) { down(w(p)); }
-    void moveAt(Vec2 p) { move(w(p)); }
-    void upAt(Vec2 p) { up(w(p)); }
-    void tapAt(Vec2 p) { tap(w(p)); }
     [[nodiscard]] engine::Sprite* panel(int tool) const { return s->panelTools[tool - 1]; }
     [[nodiscard]] engine::Sprite* hand(int tool) const { return s->handTools[tool - 1]; }
     void take(int tool) { downAt(panel(tool)->position()); }
 
-    [[nodiscard]] HintHand* hint() const {
-        return dynamic_cast<HintHand*>(s->childByTag(GeneratorClass::kHintTag));
-    }
-    [[nodiscard]] std::vector<engine::AudioEvent> starts(const std::string& file) const {
-        std::vector<engine::AudioEvent> found;
-        for (const auto& e : audio.events())
-            if (e.kind == engine::AudioEvent::Kind::Sound && e.file == file) found.push_back(e);
-        return found;
-    }
     [[nodiscard]] bool stopped(unsigned id) const {
         for (const auto& e : audio.events())
             if (e.kind == engine::AudioEvent::Kind::SoundStop && e.id == id) return true;
         return false;
-    }
-
-    // Frame by frame until the hint step has unlocked the input (at most `limit` seconds).
-    bool waitUntilReady(double limit = 10) {
-        for (int i = 0; i < static_cast<int>(limit * 60) && s->inputLocked; ++i) frames(1);
-        return !s->inputLocked;
     }
 
     // ---- the steps, played by a child who knows where each tool works ----------------------
@@ -98,8 +73,7 @@ protected:
     }
     // `moves` strokes over the spot, each a real move.
     void rub(int spot, int moves) {
-        const Vec2 at = s->bloodSpots[spot - 1]->position() - kSwabTip;
-        for (int k = 0; k < moves; ++k) moveAt(at + Vec2{static_cast<float>(k % 2), 0});
+        strokesAt(s->bloodSpots[spot - 1]->position() - kSwabTip, moves);
     }
     void playWiping() {
         ASSERT_TRUE(waitUntilReady());
@@ -159,8 +133,6 @@ protected:
         ASSERT_TRUE(waitUntilReady());
         ASSERT_EQ(s->phase, step);
     }
-
-    Surgery2* s = nullptr;
 };
 
 }  // namespace s2test

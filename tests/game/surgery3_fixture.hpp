@@ -11,7 +11,7 @@
 #include "engine/core/sprite.hpp"
 #include "game/operations/germs/surgery3.hpp"
 #include "game/toolkit/generator.hpp"
-#include "game_fixture.hpp"
+#include "operation_fixture.hpp"
 
 namespace s3test {
 
@@ -23,53 +23,24 @@ inline constexpr std::array<Vec2, S::kPhaseCount> kTip{{
     {55, 165}, {-80, 75}, {0, 0}, {0, 200}, {0, 0}, {-180, 0}, {0, 0}, {0, 0}, {50, 0},
     {0, 0}, {-150, 20}, {0, -70}, {0, 0}, {-20, 90}}};
 
-class Surgery3Test : public gametest::GameTest {
+class Surgery3Test : public gametest::OperationTest<Surgery3> {
 protected:
+    Surgery3Test() : OperationTest(20) {}
     void SetUp() override {
         GameTest::SetUp();
         LEVEL_NO = 3;
-        runScene(Surgery3::createScene());
-        s = screen<Surgery3>();
-        ASSERT_NE(s, nullptr);
+        start();
     }
 
-    // ---- points: the scene works in its layer's coordinates -------------------------------
-    [[nodiscard]] Vec2 w(Vec2 layerPoint) const { return s->convertToWorldSpace(layerPoint); }
-    void downAt(Vec2 p) { down(w(p)); }
-    void moveAt(Vec2 p) { move(w(p)); }
-    void upAt(Vec2 p) { up(w(p)); }
-    void tapAt(Vec2 p) { tap(w(p)); }
     [[nodiscard]] static Vec2 worldCentreOf(const engine::Node* n) {
         return n->worldBoundingBox().center();
     }
 
-    [[nodiscard]] HintHand* hint() const {
-        return dynamic_cast<HintHand*>(s->childByTag(GeneratorClass::kHintTag));
-    }
-    [[nodiscard]] int hintCount() const {
-        int n = 0;
-        for (engine::Node* child : s->children()) n += child->tag() == GeneratorClass::kHintTag;
-        return n;
-    }
     [[nodiscard]] const op::OperationTool& tool(S::Tool t) const { return s->tools[t]; }
     [[nodiscard]] int currentPhase() const {
         for (int i = 0; i < S::kPhaseCount; ++i)
             if (!s->phaseDone[i]) return i;
         return -1;
-    }
-    [[nodiscard]] int stopAlls() const {
-        int n = 0;
-        for (const auto& e : audio.events()) n += e.kind == engine::AudioEvent::Kind::SoundStopAll;
-        return n;
-    }
-
-    // Frame by frame until the tools are unlocked again (at most `limit` seconds).
-    bool waitUntilReady(double limit = 20) {
-        for (int i = 0; i < static_cast<int>(limit * 60); ++i) {
-            if (!s->inputLocked) return true;
-            frames(1);
-        }
-        return !s->inputLocked;
     }
 
     // ---- playing ---------------------------------------------------------------------------
@@ -83,13 +54,9 @@ protected:
         moveAt(to - kTip[phase]);
     }
     void scrub(int phase, int strokes, const engine::Node* target) {
-        const Vec2 finger = target->boundingBox().center() - kTip[phase];
-        for (int i = 0; i < strokes; ++i) moveAt(finger + Vec2{static_cast<float>(i % 2), 0});
+        strokesAt(centre(target) - kTip[phase], strokes);
     }
-    void crank(int turns) {
-        const Vec2 c = s->pasteMachine->boundingBox().center();
-        for (int i = 0; i < turns; ++i) moveAt(c + Vec2{static_cast<float>(i % 2), 0});
-    }
+    void crank(int turns) { strokesAt(centre(s->pasteMachine), turns); }
     // The live germs where they are now; each tap kills what is under it.
     void huntGerms() {
         for (int round = 0; round < 600 && currentPhase() == S::kGermHunt; ++round) {
@@ -131,7 +98,7 @@ protected:
                 upAt(s->touchPoint);
                 break;
             case S::kMachineCrank:
-                downAt(s->pasteMachine->boundingBox().center());
+                downAt(centre(s->pasteMachine));
                 crank(100);
                 upAt(s->touchPoint);
                 break;
@@ -167,8 +134,6 @@ protected:
             ASSERT_TRUE(waitUntilReady()) << "after phase " << before + 1;
         }
     }
-
-    Surgery3* s = nullptr;
 };
 
 }  // namespace s3test

@@ -10,7 +10,7 @@
 #include "game/operations/braces/brace_game.hpp"
 #include "game/operations/braces/surgery4.hpp"
 #include "game/toolkit/generator.hpp"
-#include "game_fixture.hpp"
+#include "operation_fixture.hpp"
 
 namespace s4test {
 
@@ -21,41 +21,19 @@ inline const Vec2 kGelTip{0, 170};
 inline const Vec2 kPinAbove{0, 50};
 inline const Vec2 kPopperTip{-115, -130};
 
-class Surgery4Test : public gametest::GameTest {
+class Surgery4Test : public gametest::OperationTest<Surgery4> {
 protected:
+    Surgery4Test() : OperationTest(20) {}
     void SetUp() override {
         GameTest::SetUp();
         LEVEL_NO = 4;
-        runScene(Surgery4::createScene());
-        s = screen<Surgery4>("Surgery4");
-        ASSERT_NE(s, nullptr);
+        start();
     }
 
-    // ---- points: the scene works in its layer's coordinates -------------------------------
-    [[nodiscard]] Vec2 w(Vec2 layerPoint) const { return s->convertToWorldSpace(layerPoint); }
-    void downAt(Vec2 p) { down(w(p)); }
-    void moveAt(Vec2 p) { move(w(p)); }
-    void upAt(Vec2 p) { up(w(p)); }
     [[nodiscard]] engine::Sprite* panel(int i) const { return s->panelTools[static_cast<std::size_t>(i - 1)]; }
     [[nodiscard]] engine::Sprite* handOf(int i) const { return s->handTools[static_cast<std::size_t>(i - 1)]; }
-    [[nodiscard]] static Vec2 centre(const engine::Node* n) { return n->boundingBox().center(); }
     [[nodiscard]] Vec2 boxPinWorld(std::size_t j) const {
         return s->pinBox->convertToWorldSpace(s->boxPins[j]->position());
-    }
-
-    [[nodiscard]] int hintCount() const {
-        int n = 0;
-        for (engine::Node* child : s->children()) n += child->tag() == GeneratorClass::kHintTag;
-        return n;
-    }
-    [[nodiscard]] HintHand* hint() const {
-        return dynamic_cast<HintHand*>(s->childByTag(GeneratorClass::kHintTag));
-    }
-
-    // Frame by frame until the step is enabled (at most `limit` seconds).
-    bool waitUntilReady(double limit = 20) {
-        for (int i = 0; i < static_cast<int>(limit * 60) && s->inputLocked; ++i) frames(1);
-        return !s->inputLocked;
     }
 
     // ---- steps, played from the panel ------------------------------------------------------
@@ -149,8 +127,6 @@ protected:
         advance(2.5);  // the last flight, the sparkle and the pop
         return braces() == nullptr;
     }
-
-    Surgery4* s = nullptr;
 };
 
 }  // namespace s4test
