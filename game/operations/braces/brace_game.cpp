@@ -1,17 +1,20 @@
 // The braces game: build, belts, the wish and its timers, placements, the arches.
 #include "game/operations/braces/brace_game.hpp"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/core/action.hpp"
 #include "engine/core/director.hpp"
 #include "engine/core/random.hpp"
 #include "game/app/globals.hpp"
+#include "game/operations/common/node_names.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
+using op::indexed;
+using op::named;
+using op::numbered;
 
 namespace {
 
@@ -49,18 +52,6 @@ constexpr double kWishFade = 0.5, kThinking = 2, kUnlockAfter = 4, kWishEvery = 
 constexpr double kFlight = 1;
 constexpr float kFlightHeight = 300, kLandedScale = 0.5f;
 
-std::string indexed(const char* name, std::size_t i) {
-    return std::string(name) + "[" + std::to_string(i + 1) + "]";
-}
-std::string numbered(const char* format, int n) {
-    char file[64];
-    std::snprintf(file, sizeof file, format, n);
-    return file;
-}
-Sprite* named(Sprite* s, const std::string& name) {
-    s->setName(name);
-    return s;
-}
 int randomKind() { return engine::random().uniform(1, BraceGame::kKinds); }
 
 }  // namespace

@@ -2,15 +2,18 @@
 // this scene's tool slides and sparkle.
 #include "game/operations/braces/surgery4.hpp"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/core/action.hpp"
 #include "game/app/globals.hpp"
+#include "game/operations/common/node_names.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
+using op::indexed;
+using op::named;
+using op::numbered;
 
 namespace {
 
@@ -66,19 +69,6 @@ const std::array<Vec2, Surgery4::kGumCount> kGumSpots{
 
 const Vec2 kClockAway{-384, 512};
 const Vec2 kClockHandAnchor{0.5f, 0.15f};
-
-std::string indexed(const char* name, std::size_t i) {
-    return std::string(name) + "[" + std::to_string(i + 1) + "]";
-}
-std::string numbered(const char* format, int n) {
-    char file[64];
-    std::snprintf(file, sizeof file, format, n);
-    return file;
-}
-Sprite* named(Sprite* s, const std::string& name) {
-    s->setName(name);
-    return s;
-}
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 // Operation 4, steps 4 to 6 and the end: the braces kit opens the braces game, and on the
 // way back the chosen sticks show on the pins while a clock ticks and the braces straighten
 // the teeth; then the pimples are popped and treated, and the patient smiles.
-#include <cstdio>
 #include <string>
 
 #include "engine/core/action.hpp"
@@ -11,6 +10,7 @@
 #include "game/operations/braces/brace_game.hpp"
 #include "game/operations/braces/surgery4.hpp"
 #include "game/operations/common/completion_effect.hpp"
+#include "game/operations/common/node_names.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/toolkit/generator.hpp"
 
@@ -50,12 +50,6 @@ constexpr double kFinaleAfter = 2.5, kNextPimpleAfter = 2;
 // finale
 constexpr float kExitSlide = 0.5f, kExitDelay = 0.5f;
 constexpr double kThanksAfter = 1, kNextAfter = 1.5;
-
-std::string formatted(const char* format, int n) {
-    char file[64];
-    std::snprintf(file, sizeof file, format, n);
-    return file;
-}
 }  // namespace
 
 // ---- step 4: braces -----------------------------------------------------------------------
@@ -80,7 +74,7 @@ void Surgery4::dragBraces(Vec2 p) {
 
 void Surgery4::afterBraces() {
     for (std::size_t i = 0; i < pinSticks.size(); ++i) {
-        pinSticks[i]->setPicture(formatted("S4Stick%d.png", BSTICKNO[i + 1]));
+        pinSticks[i]->setPicture(op::numbered("S4Stick%d.png", BSTICKNO[i + 1]));
         pinSticks[i]->setVisible(true);
     }
     teeth->setPicture("S4Teeth1.png");

@@ -10,10 +10,13 @@
 #include "engine/particles/particle_system.hpp"
 #include "game/app/globals.hpp"
 #include "game/operations/common/completion_effect.hpp"
+#include "game/operations/common/node_names.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
+using op::indexed;
+using op::named;
 
 namespace {
 
@@ -74,10 +77,6 @@ constexpr std::array<Surgery1::Tool, 3> kFirstSet{
 constexpr std::array<Surgery1::Tool, 3> kSecondSet{
     Surgery1::kTongueCleaner, Surgery1::kSpray, Surgery1::kGreenDustRemover};
 
-std::string indexed(const char* name, std::size_t i) {
-    return std::string(name) + "[" + std::to_string(i + 1) + "]";
-}
-
 }  // namespace
 
 // Phase order is play order. The hint delay after a return is 0.6 s, the machine's 0.1 s.
@@ -124,13 +123,6 @@ bool Surgery1::init() {
 }
 
 // ---- build ---------------------------------------------------------------------------
-
-namespace {
-Sprite* named(Sprite* s, const std::string& name) {
-    s->setName(name);
-    return s;
-}
-}  // namespace
 
 void Surgery1::buildScene() {
     background = named(Gen.GetSprite(this, 0, "Com_BG.png", kScreenCentre), "background");

@@ -1,6 +1,7 @@
 #include "game/operations/common/paste_machine.hpp"
 
 #include "engine/core/random.hpp"
+#include "game/operations/common/node_names.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/app/globals.hpp"
 #include "game/toolkit/generator.hpp"
@@ -17,11 +18,6 @@ constexpr double kSettle = 1.0;
 constexpr float kDroppedScale = 0.8f;
 constexpr double kHandleFrame = 0.2;
 constexpr int kHandleFrames = 8;
-
-std::string numbered(const char* stem, int n) { return stem + std::to_string(n) + ".png"; }
-std::string indexed(const std::string& name, int i) {
-    return name + "[" + std::to_string(i) + "]";
-}
 }  // namespace
 
 void PasteMachine::drawObjects() {
@@ -50,9 +46,10 @@ void PasteMachine::build(Layer* layer, const PasteMachineLayout& layout) {
     popupHint = Gen.GetSprite(popup, 0, "S1MainPopupHint.png", layout.popupHintAt);
     popupHint->setName(names.popupHint);
     for (std::size_t k = 0; k < listObjects.size(); ++k) {
-        listObjects[k] = Gen.GetSprite(popup, 0, numbered("S1HintObjIn", requiredObjects[k]),
+        listObjects[k] = Gen.GetSprite(popup, 0,
+                                       numbered("S1HintObjIn%d.png", requiredObjects[k]),
                                        layout.listAt[k]);
-        listObjects[k]->setName(indexed(names.listObjects, static_cast<int>(k) + 1));
+        listObjects[k]->setName(indexed(names.listObjects, k));
     }
 
     machine = Gen.GetSprite(layer, 0, "S1Mchn.png", {layout.machineOffX + t, layout.machineY},
@@ -63,9 +60,9 @@ void PasteMachine::build(Layer* layer, const PasteMachineLayout& layout) {
     glassBack->setName("machineGlassBack");
     for (std::size_t k = 0; k < machineObjects.size(); ++k) {
         machineObjects[k] = Gen.GetSprite(
-            machine, 0, numbered("S1MchnInObj", requiredObjects[k]), layout.objectInMachine);
+            machine, 0, numbered("S1MchnInObj%d.png", requiredObjects[k]), layout.objectInMachine);
         machineObjects[k]->setVisible(false);
-        machineObjects[k]->setName(indexed(names.machineObjects, static_cast<int>(k) + 1));
+        machineObjects[k]->setName(indexed(names.machineObjects, k));
     }
     glassFront = Gen.GetSprite(machine, 0, "S1MchnGlsF.png", centre);
     glassFront->setName("machineGlassFront");
@@ -73,10 +70,11 @@ void PasteMachine::build(Layer* layer, const PasteMachineLayout& layout) {
     handle->setName(names.handle);
 
     for (std::size_t i = 0; i < objectPanels.size(); ++i) {
-        objectPanels[i] = Gen.GetSprite(layer, 0, numbered("S1PopupPanel", static_cast<int>(i) + 1),
+        objectPanels[i] = Gen.GetSprite(layer, 0,
+                                        numbered("S1PopupPanel%d.png", static_cast<int>(i) + 1),
                                         layout.panelHomes[i], layout.z);
         objectPanels[i]->setScale(0);
-        objectPanels[i]->setName(indexed(names.objectPanels, static_cast<int>(i) + 1));
+        objectPanels[i]->setName(indexed(names.objectPanels, i));
     }
     tube = Gen.GetSprite(layer, 0, "S1PastePanel.png", {layout.tubeOffX - t, layout.tubeY},
                          layout.z);
@@ -180,7 +178,7 @@ void PasteMachine::turn(int n) {
 void PasteMachine::runHandle() {
     if (handleAction_ != 0) return;  // one animation, however often the sound is retried
     std::vector<std::string> frames;
-    for (int i = 1; i <= kHandleFrames; ++i) frames.push_back(numbered("S1MchnInHndlAn", i));
+    for (int i = 1; i <= kHandleFrames; ++i) frames.push_back(numbered("S1MchnInHndlAn%d.png", i));
     handleAction_ = handle->runAction(repeatForever(animate(std::move(frames), kHandleFrame)));
 }
 

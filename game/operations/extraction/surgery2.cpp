@@ -2,15 +2,18 @@
 // voice and this scene's copies of the tool slides and the sparkle.
 #include "game/operations/extraction/surgery2.hpp"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/core/action.hpp"
 #include "game/app/globals.hpp"
+#include "game/operations/common/node_names.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
+using op::indexed;
+using op::named;
+using op::numbered;
 
 namespace {
 
@@ -60,21 +63,6 @@ const Vec2 kSprayMistAt{10, 255};
 const Vec2 kSprayMistAnchor{1, 0.5f};
 const Vec2 kTrayAway{-250, 305};
 const std::array<Vec2, Surgery2::kItems> kTrayPlaces{{{145, 60}, {180, 65}, {215, 60}, {260, 65}}};
-
-std::string numbered(const char* pattern, int n) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, n);
-    return text;
-}
-
-std::string indexed(const char* name, std::size_t i) {
-    return std::string(name) + "[" + std::to_string(i + 1) + "]";
-}
-
-Sprite* named(Sprite* s, std::string name) {
-    s->setName(std::move(name));
-    return s;
-}
 
 }  // namespace
 

@@ -11,10 +11,13 @@
 #include "engine/render/clipping_node.hpp"
 #include "engine/render/draw_node.hpp"
 #include "game/app/globals.hpp"
+#include "game/operations/common/node_names.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
+using op::indexed;
+using op::named;
 
 namespace {
 
@@ -92,18 +95,11 @@ constexpr float kTilt = 10;
 const Vec2 kMouthMarkerAt{395, 456};
 const Vec2 kRoamingMarkerAt{495, 319};
 
-std::string indexed(const char* name, std::size_t i) {
-    return std::string(name) + "[" + std::to_string(i + 1) + "]";
-}
 std::string numbered(const char* stem, std::size_t i, const char* tail = ".png") {
     return stem + std::to_string(i + 1) + tail;
 }
 std::string charPicture(const char* kind) {
     return "Char" + std::to_string(CharNo) + kind + ".png";
-}
-Sprite* named(Sprite* s, const std::string& name) {
-    s->setName(name);
-    return s;
 }
 
 }  // namespace
