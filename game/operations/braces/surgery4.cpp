@@ -23,11 +23,8 @@ const Vec2 kWaterAt{302, 445};
 const Vec2 kWaterAnchor{0.3f, 0.3f};
 const Vec2 kPatientAt{385, 390};
 const Vec2 kParked{100000, 100000};
-const Vec2 kProbeAt{511112, 384111};
-const Vec2 kWaterZoneAt{300, 450};
 constexpr int kButtonsZ = 3;
 constexpr int kMarkerZ = 200;
-constexpr float kProbeScale = 0.3f, kZoneScale = 2;
 constexpr float kPanelY = 60;
 constexpr int kTickZ = 5, kShadowZ = -1, kHandZ = 10;
 constexpr int kClockZ = 2;
@@ -104,12 +101,9 @@ void Surgery4::buildRoom() {
     moreGamesButton = buttons_.moreGamesButton;
     nextButton = buttons_.nextButton;
 
-    probe = named(Gen.GetSprite(this, 0, "CloseNormal.png", kProbeAt, kMarkerZ, 0), "probe");
-    probe->setScale(kProbeScale);
-    targetZone = named(Gen.GetSprite(this, 0, "CloseNormal.png", kWaterZoneAt, kMarkerZ, 0),
-                       "targetZone");
-    targetZone->setScale(kZoneScale);
-    targetZone->setVisible(false);
+    markers_.build(this, {.z = kMarkerZ});
+    probe = markers_.probe;
+    targetZone = markers_.targetZone;
 
     patient_.build(this, CharNo,
                    {.position = kPatientAt, .tearsName = "patientTears",

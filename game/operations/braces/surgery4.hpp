@@ -20,6 +20,7 @@
 #include "engine/core/sprite.hpp"
 #include "game/operations/common/operation_buttons.hpp"
 #include "game/operations/common/patient.hpp"
+#include "game/operations/common/probe_markers.hpp"
 #include "game/operations/common/tool_effects.hpp"
 
 class Surgery4 : public engine::Layer {
@@ -165,4 +166,5 @@ private:
     ToolEffects effects_{*this};
     op::OperationButtons buttons_;
     op::Patient patient_;
+    op::ProbeMarkers markers_;
 };

@@ -98,7 +98,7 @@ void Surgery4::removeHints(int count) {
 }
 
 bool Surgery4::probeHits(const Node* target) const {
-    return probe->boundingBox().intersects(target->boundingBox());
+    return markers_.meets(target);
 }
 
 bool Surgery4::onTouchBegan(Vec2 world) {

@@ -20,9 +20,6 @@ namespace {
 const Vec2 kScreenCentre{384, 512};
 const Vec2 kMouthAt{389, 492};
 const Vec2 kParked{100000, 100000};
-const Vec2 kProbeAt{511112, 384111};
-const Vec2 kTargetZoneAt{300, 450};
-constexpr float kProbeScale = 0.3f, kTargetZoneScale = 2;
 constexpr int kButtonsZ = 3, kMarkersZ = 200, kChooserZ = 2, kHandZ = 10;
 constexpr int kShadowZ = -1, kTickZ = 5;
 constexpr float kPanelY = 60;
@@ -99,12 +96,9 @@ void Surgery2::buildFurniture() {
     moreGamesButton = buttons_.moreGamesButton;
     nextButton = buttons_.nextButton;
 
-    probe = named(Gen.GetSprite(this, 0, "CloseNormal.png", kProbeAt, kMarkersZ, 0), "probe");
-    probe->setScale(kProbeScale);
-    targetZone = named(Gen.GetSprite(this, 0, "CloseNormal.png", kTargetZoneAt, kMarkersZ, 0),
-                       "targetZone");
-    targetZone->setScale(kTargetZoneScale);
-    targetZone->setVisible(false);
+    markers_.build(this, {.z = kMarkersZ});
+    probe = markers_.probe;
+    targetZone = markers_.targetZone;
 
     patient_.build(this, CharNo, {.tearsName = "patientTears", .blinkName = "patientBlink"});
     patient = patient_.patient;

@@ -24,6 +24,7 @@
 #include "engine/core/sprite.hpp"
 #include "game/operations/common/operation_buttons.hpp"
 #include "game/operations/common/patient.hpp"
+#include "game/operations/common/probe_markers.hpp"
 #include "game/operations/common/tool_effects.hpp"
 
 class Surgery2 : public engine::Layer {
@@ -182,6 +183,7 @@ private:
 
     op::OperationButtons buttons_;
     op::Patient patient_;
+    op::ProbeMarkers markers_;
     ToolEffects effects_{*this};
     engine::ActionHandle mistAnimation_ = 0;
 };

@@ -223,7 +223,7 @@ void Surgery2::hintSpraying() {
 // ---- shared pieces of the steps -------------------------------------------------------
 
 bool Surgery2::probeMeets(const Node* item) const {
-    return probe->boundingBox().intersects(item->boundingBox());
+    return markers_.meets(item);
 }
 
 void Surgery2::runOnLayer(double after, std::function<void()> fn) {
