@@ -9,20 +9,21 @@
 #include "game/app/globals.hpp"
 #include "game/operations/common/node_names.hpp"
 #include "game/operations/common/op_sound.hpp"
+#include "game/operations/common/room_layout.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
 using op::indexed;
 using op::named;
 using op::numbered;
+using op::kParked;
+using op::kScreenCentre;
 
 namespace {
 
-const Vec2 kScreenCentre{384, 512};
 const Vec2 kWishAt{384, 820};
 constexpr int kButtonsZ = 3;
 constexpr int kFlyingZ = 10;
-const Vec2 kParked{100000, 100000};
 const Vec2 kFlyingAway{311184, 65};
 
 // The arches wait below the screen and come up by this much (and T).

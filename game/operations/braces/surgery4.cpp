@@ -8,24 +8,25 @@
 #include "game/app/globals.hpp"
 #include "game/operations/common/node_names.hpp"
 #include "game/operations/common/op_sound.hpp"
+#include "game/operations/common/room_layout.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
 using op::indexed;
 using op::named;
 using op::numbered;
+using op::kMouthAt;
+using op::kParked;
+using op::kScreenCentre;
+using op::kToolPanelAt;
 
 namespace {
 
-const Vec2 kScreenCentre{384, 512};
-const Vec2 kMouthAt{389, 492};
 const Vec2 kWaterAt{302, 445};
 const Vec2 kWaterAnchor{0.3f, 0.3f};
 const Vec2 kPatientAt{385, 390};
-const Vec2 kParked{100000, 100000};
 constexpr int kButtonsZ = 3;
 constexpr int kMarkerZ = 200;
-constexpr float kPanelY = 60;
 constexpr int kTickZ = 5, kShadowZ = -1, kHandZ = 10;
 constexpr int kClockZ = 2;
 constexpr float kOffPanel = 500;  // tools wait this far (and T) below their homes
@@ -146,7 +147,8 @@ void Surgery4::buildMouth() {
         pinSticks[i]->setVisible(false);
     }
     mouthFront = named(Gen.GetSprite(this, 0, "MouthFrnt1.png", kMouthAt), "mouthFront");
-    toolPanel = named(Gen.GetSprite(this, 0, "PanelMain.png", {384, kPanelY - ToolPosI5}),
+    toolPanel = named(Gen.GetSprite(this, 0, "PanelMain.png",
+                                    kToolPanelAt - Vec2{0, static_cast<float>(ToolPosI5)}),
                       "toolPanel");
 }
 

@@ -12,12 +12,13 @@
 #include "game/operations/common/completion_effect.hpp"
 #include "game/operations/common/node_names.hpp"
 #include "game/operations/common/op_sound.hpp"
+#include "game/operations/common/room_layout.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
+using op::kParked;
 
 namespace {
-const Vec2 kParked{100000, 100000};
 constexpr int kWaiting = 250;
 constexpr int kUntouched = 255, kPopped = 254, kTreated = 250;
 

@@ -4,12 +4,13 @@
 #include "game/app/globals.hpp"
 #include "game/operations/braces/surgery4.hpp"
 #include "game/operations/common/op_sound.hpp"
+#include "game/operations/common/room_layout.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
+using op::kParked;
 
 namespace {
-const Vec2 kParked{100000, 100000};
 const Vec2 kMouthZoneAt{390, 530};
 constexpr int kEnabled = 255, kWaiting = 250;
 constexpr int kAllHints = 12;  // the gum and pin steps show a hand on every open spot

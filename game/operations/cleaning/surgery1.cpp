@@ -12,23 +12,23 @@
 #include "game/operations/common/completion_effect.hpp"
 #include "game/operations/common/node_names.hpp"
 #include "game/operations/common/op_sound.hpp"
+#include "game/operations/common/room_layout.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
 using op::indexed;
 using op::named;
+using op::kMouthAt;
+using op::kParked;
+using op::kScreenCentre;
+using op::kToolPanelAt;
 
 namespace {
 
-const Vec2 kMouthAt{389, 492};
 const Vec2 kWaterAt{302, 445};
 const Vec2 kWaterAnchor{0.3f, 0.3f};
-const Vec2 kScreenCentre{384, 512};
-const Vec2 kChairAt{384, 512};
 const Vec2 kMouthZoneAt{395, 456};
 const Vec2 kMachineZoneAt{495, 319};
-const Vec2 kParked{100000, 100000};
-constexpr float kPanelY = 60;
 constexpr int kButtonsZ = 15;
 constexpr int kOverlayZ = 5;
 constexpr int kPasteZ = 5, kDraggedObjectZ = 6;
@@ -126,7 +126,7 @@ bool Surgery1::init() {
 
 void Surgery1::buildScene() {
     background = named(Gen.GetSprite(this, 0, "Com_BG.png", kScreenCentre), "background");
-    chair = named(Gen.GetSprite(this, 0, "Chair.png", kChairAt), "chair");
+    chair = named(Gen.GetSprite(this, 0, "Chair.png", kScreenCentre), "chair");
     buttons_.build(this, {.z = kButtonsZ, .btnOffset = static_cast<float>(BtnPosI5)});
     levelButton = buttons_.levelButton;
     moreGamesButton = buttons_.moreGamesButton;
@@ -137,7 +137,8 @@ void Surgery1::buildScene() {
     tearDrops = patient_.tearDrops;
     eyesClosed = patient_.eyesClosed;
     buildMouth();
-    toolPanel = named(Gen.GetSprite(this, 0, "PanelMain.png", {384, kPanelY - ToolPosI5}),
+    toolPanel = named(Gen.GetSprite(this, 0, "PanelMain.png",
+                                    kToolPanelAt - Vec2{0, static_cast<float>(ToolPosI5)}),
                       "toolPanel");
     buildTools();
     darkOverlay = named(Gen.GetSprite(this, 0, "DarkBg.png", background->position(), kOverlayZ, 0),

@@ -5,13 +5,13 @@
 #include "engine/core/random.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "game/operations/common/op_sound.hpp"
+#include "game/operations/common/room_layout.hpp"
 
 using namespace engine;
 
 namespace op {
 
 namespace {
-const Vec2 kScreenCentre{384, 512};
 constexpr int kCompletionZ = 50;
 constexpr int kVacSounds = 16;
 }  // namespace

@@ -8,21 +8,22 @@
 #include "game/app/globals.hpp"
 #include "game/operations/common/node_names.hpp"
 #include "game/operations/common/op_sound.hpp"
+#include "game/operations/common/room_layout.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
 using op::indexed;
 using op::named;
 using op::numbered;
+using op::kMouthAt;
+using op::kParked;
+using op::kScreenCentre;
+using op::kToolPanelAt;
 
 namespace {
 
-const Vec2 kScreenCentre{384, 512};
-const Vec2 kMouthAt{389, 492};
-const Vec2 kParked{100000, 100000};
 constexpr int kButtonsZ = 3, kMarkersZ = 200, kChooserZ = 2, kHandZ = 10;
 constexpr int kShadowZ = -1, kTickZ = 5;
-constexpr float kPanelY = 60;
 constexpr float kBelowPanel = 500;  // the tools wait this far below their homes
 constexpr float kEntrySlide = 0.8f, kEntryDelay = 0.7f;
 constexpr double kFirstHint = 1.5, kVoiceEvery = 10;
@@ -135,7 +136,8 @@ void Surgery2::buildMouth() {
         fillings[i]->setScale(0);
     }
     mouthFront = named(Gen.GetSprite(this, 0, "MouthFrnt1.png", kMouthAt), "mouthFront");
-    toolPanel = named(Gen.GetSprite(this, 0, "PanelMain.png", {384, kPanelY - ToolPosI5}),
+    toolPanel = named(Gen.GetSprite(this, 0, "PanelMain.png",
+                                    kToolPanelAt - Vec2{0, static_cast<float>(ToolPosI5)}),
                       "toolPanel");
 }
 

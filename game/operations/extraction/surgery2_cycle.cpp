@@ -4,13 +4,14 @@
 #include "engine/core/director.hpp"
 #include "game/app/globals.hpp"
 #include "game/operations/common/op_sound.hpp"
+#include "game/operations/common/room_layout.hpp"
 #include "game/operations/extraction/surgery2.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
+using op::kParked;
 
 namespace {
-const Vec2 kParked{100000, 100000};
 constexpr double kFlyHome = 0.7;
 constexpr float kSwabProbeScale = 0.6f;
 constexpr int kHandZ = 10;

@@ -5,12 +5,13 @@
 #include "game/app/globals.hpp"
 #include "game/operations/common/completion_effect.hpp"
 #include "game/operations/common/op_sound.hpp"
+#include "game/operations/common/room_layout.hpp"
 #include "game/operations/extraction/surgery2.hpp"
 
 using namespace engine;
+using op::kParked;
 
 namespace {
-const Vec2 kParked{100000, 100000};
 
 const Vec2 kFillerTip{110, 135};
 const std::array<Vec2, Surgery2::kItems> kFillerAt{{{185, 425}, {385, 425}, {195, 278}, {390, 277}}};

@@ -6,12 +6,13 @@
 #include "engine/core/action.hpp"
 #include "engine/core/director.hpp"
 #include "game/operations/common/op_sound.hpp"
+#include "game/operations/common/room_layout.hpp"
 #include "game/operations/extraction/surgery2.hpp"
 
 using namespace engine;
+using op::kParked;
 
 namespace {
-const Vec2 kParked{100000, 100000};
 
 const Vec2 kSuckAt{270, 270}, kSuctionAway{120, 15};
 constexpr double kToWater = 0.5, kSuck = 2, kSuctionHome = 0.5;

@@ -9,14 +9,15 @@
 #include "engine/core/log.hpp"
 #include "game/app/globals.hpp"
 #include "game/operations/common/op_sound.hpp"
+#include "game/operations/common/room_layout.hpp"
 #include "game/operations/extraction/surgery2.hpp"
 #include "game/platform/host.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
+using op::kParked;
 
 namespace {
-const Vec2 kParked{100000, 100000};
 
 const Vec2 kLidOff{-35, -10};  // in the jar's coordinates
 constexpr double kLidJump = 0.5, kHintAfterLid = 0.5;

@@ -13,21 +13,22 @@
 #include "game/app/globals.hpp"
 #include "game/operations/common/node_names.hpp"
 #include "game/operations/common/op_sound.hpp"
+#include "game/operations/common/room_layout.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
 using op::indexed;
 using op::named;
+using op::kMouthAt;
+using op::kParked;
+using op::kScreenCentre;
+using op::kToolPanelAt;
 
 namespace {
 
-const Vec2 kScreenCentre{384, 512};
-const Vec2 kMouthAt{389, 492};
 const Vec2 kWaterAt{302, 445};
 const Vec2 kWaterAnchor{0.3f, 0.3f};
 const Vec2 kPopupAt{384, 460};
-const Vec2 kParked{100000, 100000};
-constexpr float kPanelY = 60;
 constexpr int kButtonsZ = 15;
 constexpr int kTrayZ = 5, kInHandZ = 7;
 constexpr int kXrayZ = 9;
@@ -117,7 +118,7 @@ bool Surgery3::init() {
     buildFurniture();
     buildMouth();
     toolPanel = named(Gen.GetSprite(this, 0, "PanelMain.png",
-                                    {384, kPanelY - static_cast<float>(ToolPosI5)}, kTrayZ),
+                                    kToolPanelAt - Vec2{0, static_cast<float>(ToolPosI5)}, kTrayZ),
                       "toolPanel");
     buildTools();
     buildXray();

@@ -10,13 +10,14 @@
 #include "game/app/globals.hpp"
 #include "game/operations/common/completion_effect.hpp"
 #include "game/operations/common/op_sound.hpp"
+#include "game/operations/common/room_layout.hpp"
 #include "game/operations/germs/surgery3.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
+using op::kParked;
 
 namespace {
-const Vec2 kParked{100000, 100000};
 const Vec2 kXrayTip{0, -70};
 const Vec2 kUnderFinger{90, 140};    // the window's lower-left corner, from the finger
 const Vec2 kCrackedToothAt{270, 567};

@@ -1,0 +1,16 @@
+// Points every operation scene shares: the middle of the 768 x 1024 design (background,
+// chair, dimmer), where the mouth sits on the patient in the chair, the tool panel before
+// the tall layout lowers it by T, and the point far off the screen where a node waits out
+// of sight and out of every hit test.
+#pragma once
+
+#include "engine/core/math.hpp"
+
+namespace op {
+
+inline constexpr engine::Vec2 kScreenCentre{384, 512};
+inline constexpr engine::Vec2 kMouthAt{389, 492};
+inline constexpr engine::Vec2 kToolPanelAt{384, 60};
+inline constexpr engine::Vec2 kParked{100000, 100000};
+
+}  // namespace op
