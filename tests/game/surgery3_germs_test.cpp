@@ -17,6 +17,19 @@ TEST_F(Surgery3Test, SuctionDrainsTheWaterAndTicksOff) {
     EXPECT_EQ(hint()->to, s->cavities[0]->position());
 }
 
+// The water drains for two seconds while the tube stays at the mouth, as in operation 1.
+TEST_F(Surgery3Test, SuctionTakesTwoSecondsToDrainTheWater) {
+    ASSERT_TRUE(waitUntilReady());
+    takeAndBring(S::kSuck);
+    ASSERT_TRUE(s->phaseDone[S::kSuck]);
+    advance(0.5 + 1.0);  // at the spot, then half the draining
+    EXPECT_NEAR(s->mouthWater->scale(), 0.5f, 0.05f);
+    EXPECT_TRUE(tool(S::kSuction).U->isVisible());
+    advance(1.0);
+    EXPECT_FLOAT_EQ(s->mouthWater->scale(), 0);
+    EXPECT_FALSE(tool(S::kSuction).P->isVisible());  // the tube is still on its way home
+}
+
 // Each cavity: the handpiece rests at the tooth, the close-up opens, four drops fill it.
 TEST_F(Surgery3Test, EachCavityTakesFourDropsAndTheTrayCountsTheFillings) {
     playUntil(S::kFilling);
@@ -56,7 +69,9 @@ TEST_F(Surgery3Test, EachCavityTakesFourDropsAndTheTrayCountsTheFillings) {
         for (const engine::Sprite* part : s->crackPopupParts) EXPECT_FALSE(part->isVisible());
         ASSERT_NE(hint(), nullptr);
         EXPECT_EQ(hint()->from, cases[c].ticked ? cases[c].hintTo : machine.home);
-        if (!cases[c].ticked) EXPECT_EQ(hint()->to, cases[c].hintTo);
+        if (!cases[c].ticked) {
+            EXPECT_EQ(hint()->to, cases[c].hintTo);
+        }
     }
     EXPECT_EQ(currentPhase(), S::kGermScan);
     EXPECT_EQ(timesPlayed("Join_bone_Sound.mp3"), 8);

@@ -19,7 +19,7 @@ const Vec2 kFillingTip{-80, 75};
 const Vec2 kMagnifierTip{0, 200};
 
 const Vec2 kSuckAt{270, 270};
-constexpr double kSuck = 2, kToSpot = 0.5, kHome = 0.5;
+constexpr double kSuckTime = 2, kToSpot = 0.5, kHome = 0.5;
 constexpr double kHintAfterTool = 1;
 
 const Vec2 kOnCavity{87, -78};  // where the handpiece rests, from the cavity
@@ -63,9 +63,9 @@ void Surgery3::dragSuction(Vec2 p) {
     suction.U->runAction(sequence(
         moveTo(kToSpot, kSuckAt), call([this] {
             op::playSound("S1Watering.mp3");
-            mouthWater->runAction(scaleTo(kSuck, 0.0f));
+            mouthWater->runAction(scaleTo(kSuckTime, 0.0f));
         }),
-        delay(kSuck), moveTo(kHome, suction.home), hide(), call([this, &suction] {
+        delay(kSuckTime), moveTo(kHome, suction.home), hide(), call([this, &suction] {
             suction.P->setVisible(true);
             suction.tickOff();
             show_particle(mouthBack->position());
