@@ -292,8 +292,47 @@ void Director::queueTouchMoved(Vec2 world) { queueInput({InputKind::TouchMoved, 
 void Director::queueTouchEnded(Vec2 world) { queueInput({InputKind::TouchEnded, world}); }
 void Director::queueKey(Key key) { queueInput({InputKind::Key, {}, key}); }
 
+namespace {
+
+// The live entry of a listener registry with this id, or null once it is gone.
+template <class Registry>
+auto* liveEntry(Registry& registry, std::uint64_t id) {
+    using Entry = typename std::decay_t<decltype(registry)>::value_type::element_type;
+    for (auto& e : registry)
+        if (e->id == id) return e->dead ? static_cast<Entry*>(nullptr) : e.get();
+    return static_cast<Entry*>(nullptr);
+}
+
+// Ids of the running listeners of `top`, front-most first: the reverse of draw order, a
+// node's own listeners in the order they were added. Ids, not pointers, since a listener
+// may remove others while the dispatch goes on.
+template <class Registry>
+std::vector<std::uint64_t> frontFirst(Registry& registry, Scene* top) {
+    using Entry = typename std::decay_t<decltype(registry)>::value_type::element_type;
+    std::vector<Entry*> live;
+    for (auto& e : registry)
+        if (!e->dead && e->node->isRunning()) live.push_back(e.get());
+    if (live.empty()) return {};
+    std::vector<Node*> order;
+    drawOrder(top, order);
+    std::unordered_map<const Node*, std::size_t> rank;
+    for (std::size_t i = 0; i < order.size(); ++i) rank[order[i]] = order.size() - i;
+    std::erase_if(live, [&](Entry* e) { return !rank.count(e->node); });
+    std::stable_sort(live.begin(), live.end(),
+                     [&](Entry* a, Entry* b) { return rank[a->node] < rank[b->node]; });
+    std::vector<std::uint64_t> ids;
+    for (Entry* e : live) ids.push_back(e->id);
+    return ids;
+}
+
+}  // namespace
+
+bool Director::stillOnTop(const Scene* top) const {
+    const Impl& m = *impl_;
+    return !m.fade.active && !m.stack.empty() && m.stack.back().get() == top;
+}
+
 void Director::dispatchInput() {
-    auto& rt = detail::runtime();
     Impl& m = *impl_;
     std::deque<InputEvent> events;
     events.swap(m.queue);
@@ -304,81 +343,55 @@ void Director::dispatchInput() {
             continue;
         }
         Scene* top = m.stack.back().get();
-        auto findTouch = [&](std::uint64_t id) -> detail::TouchEntry* {
-            for (auto& e : rt.touches)
-                if (e->id == id) return e->dead ? nullptr : e.get();
-            return nullptr;
-        };
-        // Front-most first: the reverse of draw order, a node's own listeners in the order
-        // they were added.
-        auto ordered = [&](auto& registry) {
-            using Entry = typename std::decay_t<decltype(registry)>::value_type::element_type;
-            std::vector<Entry*> out;
-            bool any = false;
-            for (auto& e : registry)
-                if (!e->dead && e->node->isRunning()) any = true;
-            if (!any) return out;
-            std::vector<Node*> order;
-            drawOrder(top, order);
-            std::unordered_map<const Node*, std::size_t> rank;
-            for (std::size_t i = 0; i < order.size(); ++i) rank[order[i]] = order.size() - i;
-            for (auto& e : registry)
-                if (!e->dead && e->node->isRunning() && rank.count(e->node)) out.push_back(e.get());
-            std::stable_sort(out.begin(), out.end(), [&](Entry* a, Entry* b) {
-                return rank[a->node] < rank[b->node];
-            });
-            return out;
-        };
         switch (ev.kind) {
-            case InputKind::TouchBegan: {
-                m.claimed.clear();
-                std::vector<std::uint64_t> ids;
-                for (auto* e : ordered(rt.touches)) ids.push_back(e->id);
-                for (std::uint64_t id : ids) {
-                    detail::TouchEntry* e = findTouch(id);
-                    // A scene change by an earlier listener ends the dispatch; a listener
-                    // removed by one is skipped.
-                    if (m.fade.active || m.stack.empty() || m.stack.back().get() != top) break;
-                    if (e == nullptr || !e->node->isRunning() || e->node->scene() != top)
-                        continue;
-                    if (!e->listener.began) continue;
-                    bool swallow = e->listener.swallow;
-                    if (e->listener.began(ev.point)) {
-                        m.claimed.push_back(id);
-                        if (swallow) break;
-                    }
-                }
-                break;
-            }
+            case InputKind::TouchBegan: touchBegan(ev.point, top); break;
             case InputKind::TouchMoved:
-            case InputKind::TouchEnded: {
-                std::vector<std::uint64_t> ids = m.claimed;
-                if (ev.kind == InputKind::TouchEnded) m.claimed.clear();
-                for (std::uint64_t id : ids) {
-                    detail::TouchEntry* e = findTouch(id);
-                    if (e == nullptr || !e->node->isRunning()) continue;
-                    if (ev.kind == InputKind::TouchMoved) {
-                        if (e->listener.moved) e->listener.moved(ev.point);
-                    } else {
-                        if (e->listener.ended) e->listener.ended(ev.point);
-                    }
-                }
-                break;
-            }
-            case InputKind::Key: {
-                std::vector<std::uint64_t> ids;
-                for (auto* e : ordered(rt.keys)) ids.push_back(e->id);
-                for (std::uint64_t id : ids) {
-                    detail::KeyEntry* e = nullptr;
-                    for (auto& k : rt.keys)
-                        if (k->id == id && !k->dead) e = k.get();
-                    if (m.fade.active || m.stack.empty() || m.stack.back().get() != top) break;
-                    if (e == nullptr || !e->node->isRunning() || e->node->scene() != top) continue;
-                    if (e->listener.released) e->listener.released(ev.key);
-                }
-                break;
-            }
+            case InputKind::TouchEnded: touchFollows(ev); break;
+            case InputKind::Key: keyReleased(ev.key, top); break;
         }
+    }
+}
+
+// The first listener whose `began` says yes takes the touch; a scene change by an earlier
+// listener ends the dispatch, and a listener removed by one is skipped.
+void Director::touchBegan(Vec2 point, Scene* top) {
+    auto& rt = detail::runtime();
+    Impl& m = *impl_;
+    m.claimed.clear();
+    for (std::uint64_t id : frontFirst(rt.touches, top)) {
+        if (!stillOnTop(top)) break;
+        detail::TouchEntry* e = liveEntry(rt.touches, id);
+        if (e == nullptr || !e->node->isRunning() || e->node->scene() != top) continue;
+        if (!e->listener.began) continue;
+        const bool swallow = e->listener.swallow;
+        if (e->listener.began(point)) {
+            m.claimed.push_back(id);
+            if (swallow) break;
+        }
+    }
+}
+
+// Moves and the end of a touch go to whoever took it.
+void Director::touchFollows(const InputEvent& ev) {
+    auto& rt = detail::runtime();
+    Impl& m = *impl_;
+    const std::vector<std::uint64_t> ids = m.claimed;
+    if (ev.kind == InputKind::TouchEnded) m.claimed.clear();
+    for (std::uint64_t id : ids) {
+        detail::TouchEntry* e = liveEntry(rt.touches, id);
+        if (e == nullptr || !e->node->isRunning()) continue;
+        const auto& handler = ev.kind == InputKind::TouchMoved ? e->listener.moved : e->listener.ended;
+        if (handler) handler(ev.point);
+    }
+}
+
+void Director::keyReleased(Key key, Scene* top) {
+    auto& rt = detail::runtime();
+    for (std::uint64_t id : frontFirst(rt.keys, top)) {
+        if (!stillOnTop(top)) break;
+        detail::KeyEntry* e = liveEntry(rt.keys, id);
+        if (e == nullptr || !e->node->isRunning() || e->node->scene() != top) continue;
+        if (e->listener.released) e->listener.released(key);
     }
 }
 

@@ -108,6 +108,10 @@ private:
     Director();
     void endFade();        // completes a fade in progress at once
     void dispatchInput();  // step 1 of a frame
+    void touchBegan(Vec2 point, Scene* top);
+    void touchFollows(const InputEvent& ev);
+    void keyReleased(Key key, Scene* top);
+    [[nodiscard]] bool stillOnTop(const Scene* top) const;
     std::unique_ptr<Impl> impl_;
 };
 
