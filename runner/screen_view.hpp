@@ -3,19 +3,24 @@
 
 #include <string>
 
+#include "engine/core/director.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/node.hpp"
 
 namespace runner {
 
-// The design screen in world points.
-inline constexpr engine::Rect kScreen{0, 0, 768, 1024};
+// The screen in world points: the design size (768 x 1024 in portrait), or the frame itself
+// where no design resolution is set.
+[[nodiscard]] inline engine::Rect screenRect() {
+    const engine::Size size = engine::Director::get().visibleSize();
+    return {0, 0, size.width, size.height};
+}
 
 // Shown, not empty, and its box's centre on the screen.
 [[nodiscard]] inline bool onScreen(const engine::Node* n) {
     if (!n || !n->isVisible()) return false;
     const engine::Rect box = n->worldBoundingBox();
-    return !box.empty() && kScreen.contains(box.center());
+    return !box.empty() && screenRect().contains(box.center());
 }
 
 // "name[i]", the names of indexed members.

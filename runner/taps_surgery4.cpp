@@ -32,13 +32,15 @@ const engine::Sprite* sprite(const engine::Node& scene, const std::string& name)
 // A node a child can see whole, so a tap at its centre is sure to land.
 bool wholeOnScreen(const engine::Node& n) {
     const engine::Rect box = n.worldBoundingBox();
-    return n.isVisible() && !box.empty() && kScreen.contains(box.origin) &&
-           kScreen.contains({box.maxX(), box.maxY()});
+    const engine::Rect screen = screenRect();
+    return n.isVisible() && !box.empty() && screen.contains(box.origin) &&
+           screen.contains({box.maxX(), box.maxY()});
 }
 
 std::optional<engine::Rect> partOnScreen(const engine::Rect& box) {
-    const float x0 = std::max(box.minX(), kScreen.minX()), x1 = std::min(box.maxX(), kScreen.maxX());
-    const float y0 = std::max(box.minY(), kScreen.minY()), y1 = std::min(box.maxY(), kScreen.maxY());
+    const engine::Rect screen = screenRect();
+    const float x0 = std::max(box.minX(), screen.minX()), x1 = std::min(box.maxX(), screen.maxX());
+    const float y0 = std::max(box.minY(), screen.minY()), y1 = std::min(box.maxY(), screen.maxY());
     if (x1 <= x0 || y1 <= y0) return std::nullopt;
     return engine::Rect{x0, y0, x1 - x0, y1 - y0};
 }
@@ -57,19 +59,19 @@ const HintHand* hoppingHand(const engine::Node& layer) {
     for (const engine::Node* child : layer.children()) {
         auto* hand = dynamic_cast<const HintHand*>(child);
         if (hand && hand->kind == HintKind::Jump && hand->isVisible() &&
-            kScreen.contains(hand->worldBoundingBox().center()))
+            screenRect().contains(hand->worldBoundingBox().center()))
             return hand;
     }
     return nullptr;
 }
 
-// Where to take a pin from the box, when the box is up.
+// Where to take a pin from the box, once the box has come up and stands still.
 std::optional<Vec2> pinToTake(const engine::Node& scene) {
     const engine::Node* box = scene.findByName("pinBox");
-    if (!box || !wholeOnScreen(*box)) return std::nullopt;
+    if (!box || box->numberOfRunningActions() > 0 || !onScreen(box)) return std::nullopt;
     for (int j = 1; j <= kBoxPins; ++j) {
         const engine::Node* pin = box->childByName(indexed("boxPins", j));
-        if (pin && pin->isVisible()) return pin->worldBoundingBox().center();
+        if (onScreen(pin)) return pin->worldBoundingBox().center();
     }
     return std::nullopt;
 }

@@ -165,4 +165,16 @@ TEST(Autoplay, PlaysEveryOperationFromTheMenuAndComesBack) {
     EXPECT_GT(done[0]["speed"].get<double>(), 0);
 }
 
+// The scenes are laid out for portrait, but a landscape or square frame still shows every
+// scene and a child can still finish every operation.
+TEST(Autoplay, FinishesInEveryFrameShape) {
+    for (engine::Size frame : {engine::Size{1024, 768}, engine::Size{800, 800},
+                               engine::Size{1080, 2340}}) {
+        std::ostringstream out;
+        runner::Session session(out);
+        session.setFrame(frame);
+        EXPECT_TRUE(runner::Autoplay(session).tour()) << frame.width << " x " << frame.height;
+    }
+}
+
 }  // namespace
