@@ -2,6 +2,8 @@
 // a child would: take the tool on the panel, bring its working tip onto the item.
 #pragma once
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -120,14 +122,13 @@ protected:
     }
     // Plays every step before `step` and waits for its hint step.
     void playUntil(int step) {
-        using Play = void (Surgery2Test::*)();
-        const Play plays[] = {&Surgery2Test::playWater,   &Surgery2Test::playFragments,
-                              &Surgery2Test::playPulling, &Surgery2Test::playJar,
-                              &Surgery2Test::playWiping,  &Surgery2Test::playTeeth,
-                              &Surgery2Test::playTeeth,   &Surgery2Test::playFilling};
+        const std::function<void()> plays[] = {
+            [this] { playWater(); },   [this] { playFragments(); }, [this] { playPulling(); },
+            [this] { playJar(); },     [this] { playWiping(); },    [this] { playTeeth(); },
+            [this] { playTeeth(); },   [this] { playFilling(); }};
         for (int k = 0; k < step && k < 8; ++k) {
             if (k == Surgery2::kChoosing) continue;  // played with the placer
-            (this->*plays[k])();
+            plays[k]();
             if (HasFatalFailure()) return;
         }
         ASSERT_TRUE(waitUntilReady());
