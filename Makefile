@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: all deps configure build test play demo clean
+.PHONY: all deps configure build test play sanitize clean
 
 all: build
 
@@ -20,6 +20,15 @@ test: build
 
 play: build
 	@bash scripts/play.sh $(BUILD)
+
+# Every test again under AddressSanitizer and UndefinedBehaviorSanitizer (fontconfig's
+# own leaks are not ours, so leak reports are off).
+sanitize: deps
+	@cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" \
+	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+	@ASAN_OPTIONS=detect_leaks=0 cmake --build $(BUILD)-asan -j $(JOBS) -- --no-print-directory
+	@cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -E fuzz
 
 clean:
 	rm -rf $(BUILD)
