@@ -213,6 +213,7 @@ void Autoplay::act() {
         return;
     }
     shootChanges();
+    smiled_ = smiled_ || patientSmiles(opScene_);
     // A piece that drops where it is let go goes before any hint: following a hint's
     // circles never lets go on the spot.
     if (const auto drag = childDrag(*scene)) {
@@ -223,7 +224,7 @@ void Autoplay::act() {
         if (view != shotHint_) shoot("op" + std::to_string(op_) + "-phase");
         shotHint_ = view;
         follow(*hint);
-    } else if (const engine::Node* next = visibleNode("nextButton")) {
+    } else if (const engine::Node* next = smiled_ ? visibleNode("nextButton") : nullptr) {
         shoot("op" + std::to_string(op_) + "-done");
         tapAt(next->worldBoundingBox().center());
         session_.frames(30);
@@ -242,6 +243,8 @@ OperationResult Autoplay::playCurrent(double seconds) {
     const std::string scene = operationOnStack();
     if (scene.rfind("Surgery", 0) == 0) result.op = std::atoi(scene.c_str() + 7);
     op_ = result.op;
+    opScene_ = scene;
+    smiled_ = false;
     shotScene_ = runningName();
     shotHint_ = 0;
     const double start = now();
@@ -250,7 +253,7 @@ OperationResult Autoplay::playCurrent(double seconds) {
     // A pushed scene (the braces game, the popup) is part of the operation: it ends when
     // its scene has left the stack for the loading screen.
     while (now() < end && onStack(scene)) act();
-    result.finished = !onStack(scene);
+    result.finished = smiled_ && !onStack(scene);
     result.seconds = now() - start;
     result.touches = session_.touches() - touchesBefore;
     return result;

@@ -18,7 +18,7 @@ struct ChildRub;
 
 struct OperationResult {
     int op = 0;
-    bool finished = false;
+    bool finished = false;  // the patient was treated to the end, then the scene was left
     double seconds = 0;
     long touches = 0;
 };
@@ -37,7 +37,9 @@ public:
     // waiting room, then the bubble of operation `op`. True once the operation's scene runs.
     bool open(int op);
     // Plays the running operation (also from a popup or the braces game over it) for at
-    // most `seconds` of simulated time, until it ends (its scene has left the stack).
+    // most `seconds` of simulated time, until its scene has left the stack. It taps the
+    // next button only once the patient smiles; an operation left before that is not
+    // finished, whatever was tapped.
     OperationResult playCurrent(double seconds);
     // The one next thing a child does in the running scene: a drag, a hint followed, a tap,
     // a rub, or a short wait when there is nothing to do.
@@ -58,7 +60,9 @@ private:
     Session& session_;
     std::string shotDir_;
     int shots_ = 0;
-    int op_ = 0;               // the operation being played, for the screenshots' names
+    int op_ = 0;               // the operation being played
+    std::string opScene_;      // and its scene
+    bool smiled_ = false;      // its patient has been seen well again
     std::string shotScene_;    // the scene last photographed
     std::size_t shotHint_ = 0; // and the hint
     int attempt_ = 0;  // tries at the same hint; shifts where the finger goes down

@@ -1,6 +1,7 @@
 #include "runner/screen_view.hpp"
 
 #include "engine/core/layer.hpp"
+#include "engine/core/sprite.hpp"
 #include "game/toolkit/generator.hpp"
 
 namespace runner {
@@ -20,6 +21,18 @@ const HintHand* shownHint() {
         if (hand && onScreen(hand)) found = hand;
     });
     return found;
+}
+
+bool patientSmiles(const std::string& scene) {
+    static const std::string kWell = "Normal.png";  // "Char%iNormal.png", no more tears
+    for (const engine::Scene* s : engine::Director::get().sceneStack()) {
+        if (s->name() != scene) continue;
+        auto* patient = dynamic_cast<const engine::Sprite*>(s->findByName("patient"));
+        const std::string& picture = patient ? patient->pictureName() : std::string();
+        return picture.size() > kWell.size() &&
+               picture.compare(picture.size() - kWell.size(), kWell.size(), kWell) == 0;
+    }
+    return false;
 }
 
 engine::Vec2 hintPointInWorld(const HintHand& hand, engine::Vec2 p) {

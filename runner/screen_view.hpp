@@ -38,6 +38,10 @@ void forEachNode(const engine::Node& node, const std::function<void(const engine
 // a hand that has been placed.
 [[nodiscard]] const HintHand* shownHint();
 
+// The operation scene `scene` is on the stack (a popup or the braces game may cover it) and
+// its patient smiles: the treatment is over.
+[[nodiscard]] bool patientSmiles(const std::string& scene);
+
 // A point of a hand (its from, via or to) in world points.
 [[nodiscard]] engine::Vec2 hintPointInWorld(const HintHand& hand, engine::Vec2 p);
 

@@ -128,3 +128,37 @@ TEST(AutoplayWithoutHint, CarriesOnFromWhatTheScreenShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each operation the tour reports finished thanked the child first ("Thank You.mp3" is the
+// game's own end of an operation), and each it reports unfinished did not: in a huge square
+// frame the next button waits in sight before the end, and tapping it finishes nothing.
+TEST(AutoplayReport, FinishedOnlyWhenTheOperationCompleted) {
+    for (engine::Size frame : {engine::Size{768, 1024}, engine::Size{1024, 768},
+                               engine::Size{800, 800}, engine::Size{10000, 10000},
+                               engine::Size{5000, 5000}}) {
+        SCOPED_TRACE(std::to_string(int(frame.width)) + " x " + std::to_string(int(frame.height)));
+        std::ostringstream out;
+        {
+            runner::Session session(out);
+            session.setFrame(frame);
+            runner::Autoplay(session).tour();
+        }
+        std::istringstream lines(out.str());
+        bool thanked = false;
+        int reports = 0;
+        for (std::string line; std::getline(lines, line);) {
+            const runner::Json e = runner::Json::parse(line);
+            if (e["ev"] == "scene" && e["scene"].get<std::string>().rfind("Surgery", 0) == 0)
+                thanked = false;
+            if (e["ev"] == "sound" && e["file"] == "Thank You.mp3") thanked = true;
+            if (e["ev"] != "autoplay") continue;
+            ++reports;
+            EXPECT_EQ(e["finished"].get<bool>(), thanked) << line;
+        }
+        EXPECT_EQ(reports, 4);
+    }
+}
+
+}  // namespace
