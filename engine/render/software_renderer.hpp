@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/core/math.hpp"
+#include "engine/core/design.hpp"
 #include "engine/core/picture.hpp"
 #include "engine/render/draw_list.hpp"
 
@@ -18,7 +19,7 @@ enum class Sampling { Nearest, Bilinear };
 
 class SoftwareRenderer {
 public:
-    static constexpr Size kDesignSize{768, 1024};
+    static constexpr Size kDesignSize = ::engine::kDesignSize;
 
     SoftwareRenderer(int width, int height, Size design = kDesignSize);
     ~SoftwareRenderer();
