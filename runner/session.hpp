@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/design.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/math.hpp"
 #include "runner/event_log.hpp"
@@ -59,7 +60,7 @@ private:
     EventLog events_;
     std::unique_ptr<Services> services_;
     std::uint32_t seed_ = 1;
-    engine::Size frame_{768, 1024};
+    engine::Size frame_ = engine::kDesignSize;
     bool launched_ = false;
     bool stopped_ = false;
     long touches_ = 0;

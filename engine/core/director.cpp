@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/audio/audio_player.hpp"
+#include "engine/core/design.hpp"
 #include "engine/core/layer.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/runtime.hpp"
@@ -60,7 +61,7 @@ struct Director::Impl {
     double interval = 1.0 / 60;
     bool animating = true;
     bool stats = false;
-    Size frame{768, 1024};
+    Size frame = kDesignSize;
     std::optional<Size> design;
 
     AudioPlayer* audio = nullptr;

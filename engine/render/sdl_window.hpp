@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "engine/core/design.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/picture.hpp"
 #include "engine/render/draw_list.hpp"
@@ -15,7 +16,7 @@ namespace engine {
 
 class SdlWindow {
 public:
-    static constexpr Size kDesignSize{768, 1024};
+    static constexpr Size kDesignSize = ::engine::kDesignSize;
 
     SdlWindow();
     ~SdlWindow();

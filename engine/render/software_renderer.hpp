@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/math.hpp"
+#include "engine/core/design.hpp"
 #include "engine/core/picture.hpp"
 #include "engine/render/draw_list.hpp"
 
@@ -16,7 +17,7 @@ enum class Sampling { Nearest, Bilinear };
 
 class SoftwareRenderer {
 public:
-    static constexpr Size kDesignSize{768, 1024};
+    static constexpr Size kDesignSize = ::engine::kDesignSize;
 
     SoftwareRenderer(int width, int height, Size design = kDesignSize);
     void setClearColor(Color c) { clear_ = c; }
