@@ -11,6 +11,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/platform/recording_settings.hpp"
+#include "engine/assets/png_loader.hpp"
 #include "engine/render/software_renderer.hpp"
 #include "game/app/app_entry.hpp"
 #include "game/app/globals.hpp"
