@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/core/argb.hpp"
 #include "engine/render/software_renderer.hpp"
 
 using namespace engine;
@@ -16,12 +17,10 @@ Image picture(int w, int h, std::uint8_t shade) {
     Image img;
     img.width = w;
     img.height = h;
-    img.rgba.resize(std::size_t(w) * h * 4);
-    for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
-        img.rgba[i] = shade;
-        img.rgba[i + 1] = std::uint8_t(i / 4 % 251);
-        img.rgba[i + 2] = std::uint8_t(255 - shade);
-        img.rgba[i + 3] = (i / 4) % 7 == 0 ? 0 : 255;  // some see-through texels
+    img.argb.resize(std::size_t(w) * h);
+    for (std::size_t i = 0; i < img.argb.size(); ++i) {
+        const std::uint8_t alpha = i % 7 == 0 ? 0 : 255;  // some see-through texels
+        img.argb[i] = premultiply(packArgb(alpha, shade, std::uint8_t(i % 251), std::uint8_t(255 - shade)));
     }
     return img;
 }
@@ -52,7 +51,7 @@ void renderFrame(benchmark::State& state, Sampling sampling) {
     target.setSampling(sampling);
     for (auto _ : state) {
         target.render(list);
-        benchmark::DoNotOptimize(target.image().rgba.data());
+        benchmark::DoNotOptimize(target.image().argb.data());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/assets/native_readers.hpp"
 #include "engine/assets/png_loader.hpp"
 #include "engine/audio/recording_player.hpp"
 #include "engine/core/application.hpp"
@@ -10,6 +11,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/platform/recording_settings.hpp"
+#include "engine/assets/png_loader.hpp"
 #include "engine/render/software_renderer.hpp"
 #include "game/app/app_entry.hpp"
 #include "game/app/globals.hpp"
@@ -47,6 +49,7 @@ Session::Session(std::ostream& out) : events_(out), services_(std::make_unique<S
     events_.clock = [] { return engine::Director::get().time(); };
     engine::setLogSink([this](const std::string& line) { events_.emit("log", {{"text", line}}); });
     engine::installAssetPictures();
+    engine::installNativeReaders();
 
     services_->audio.onEvent = [this](const engine::AudioEvent& e) {
         events_.emit(engine::toString(e.kind), audioFields(e));

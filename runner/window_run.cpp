@@ -15,8 +15,10 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/platform/file_settings.hpp"
+#include "engine/platform/open_address.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/sdl_window.hpp"
+#include "engine/assets/native_readers.hpp"
 #include "engine/assets/png_loader.hpp"
 #include "game/app/app_entry.hpp"
 #include "game/app/globals.hpp"
@@ -133,6 +135,7 @@ int play(const Options& o, engine::SdlWindow& window) {
     director.reset();
     resetGlobals();
     engine::installAssetPictures();
+    engine::installNativeReaders();
     std::unique_ptr<engine::AudioPlayer> audio = engine::openSdlAudio();
     if (!audio) {
         engine::log("sound device unavailable: playing without sound");
@@ -142,7 +145,7 @@ int play(const Options& o, engine::SdlWindow& window) {
     director.setAudio(audio.get());
     director.setSettings(&settings);
     auto host = std::make_unique<DesktopHostBridge>();
-    host->openInBrowser = true;
+    host->openInBrowser = engine::openInSystemBrowser;
     setHost(std::move(host));
 
     std::ofstream recordFile;

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-mixer-dev libpng-dev
+  libsdl2-dev libsdl2-mixer-dev libpng-dev libpixman-1-dev
   libpugixml-dev nlohmann-json3-dev
   libcairo2-dev libmp3lame-dev
   default-jdk-headless

@@ -2,11 +2,13 @@
 
 #include <png.h>
 
+#include <bit>
 #include <cstdint>
 #include <fstream>
 #include <memory>
 
 #include "engine/assets/asset_files.hpp"
+#include "engine/core/argb.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
@@ -21,6 +23,10 @@ std::uint32_t bigEndian32(std::string_view b, std::size_t at) {
     return (std::uint32_t(std::uint8_t(b[at])) << 24) | (std::uint32_t(std::uint8_t(b[at + 1])) << 16) |
            (std::uint32_t(std::uint8_t(b[at + 2])) << 8) | std::uint32_t(std::uint8_t(b[at + 3]));
 }
+
+// libpng's byte order that lays each pixel out as one native 0xAARRGGBB word.
+constexpr png_uint_32 kWordFormat =
+    std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
 
 void fault(const std::string& what, const std::string& why) {
     log("picture " + what + ": " + why);
@@ -59,17 +65,37 @@ std::optional<Image> decodePng(std::string_view bytes, const std::string& what) 
         fault(what, std::string("corrupt PNG (") + png.message + ")");
         return std::nullopt;
     }
-    png.format = PNG_FORMAT_RGBA;
+    png.format = kWordFormat;
     Image img;
     img.width = int(png.width);
     img.height = int(png.height);
-    img.rgba.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, img.rgba.data(), 0, nullptr)) {
+    img.argb.resize(std::size_t(img.width) * std::size_t(img.height));
+    if (!png_image_finish_read(&png, nullptr, img.argb.data(), 0, nullptr)) {
         fault(what, std::string("corrupt or truncated PNG (") + png.message + ")");
         png_image_free(&png);
         return std::nullopt;
     }
+    premultiplyAll(img.argb);
     return img;
+}
+
+bool writePng(const Image& image, const std::string& path) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.argb.size() != std::size_t(image.width) * std::size_t(image.height)) {
+        log("screenshot " + path + ": image has no pixels or a wrong size");
+        return false;
+    }
+    const std::vector<std::uint32_t> straight = straightPixels(image);
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = png_uint_32(image.width);
+    png.height = png_uint_32(image.height);
+    png.format = kWordFormat;
+    if (!png_image_write_to_file(&png, path.c_str(), 0, straight.data(), 0, nullptr)) {
+        log("screenshot " + path + ": cannot write PNG (" + png.message + ")");
+        return false;
+    }
+    return true;
 }
 
 std::optional<Size> PngPictureLoader::probe(const std::string& name) {

@@ -304,22 +304,7 @@ private:
     std::vector<std::string> setupNames_;  // per slot, until the skin is known
 };
 
-template <class T>
-int indexOf(const std::vector<T>& items, std::string_view name) {
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i].name == name) return static_cast<int>(i);
-    return -1;
-}
-
 }  // namespace
-
-int SkeletonData::findBone(std::string_view name) const { return indexOf(bones, name); }
-int SkeletonData::findSlot(std::string_view name) const { return indexOf(slots, name); }
-
-const AnimationData* SkeletonData::findAnimation(std::string_view name) const {
-    const int i = indexOf(animations, name);
-    return i < 0 ? nullptr : &animations[static_cast<std::size_t>(i)];
-}
 
 std::optional<SkeletonData> readSkeleton(std::string_view text, const std::string& fileName) {
     return SkeletonReader(fileName).read(text);

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/assets/asset_files.hpp"
+#include "engine/assets/format_readers.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/picture.hpp"
 #include "engine/render/draw_list.hpp"
@@ -33,7 +34,7 @@ auto readWith(const std::string& file, Reader reader) -> decltype(reader(std::st
 
 std::unique_ptr<SkeletonNode> SkeletonNode::create(const std::string& jsonFile,
                                                    const std::string& atlasFile, float scale) {
-    auto data = readWith(jsonFile, readSkeleton);
+    auto data = readWith(jsonFile, readSkeletonText);
     auto atlas = readWith(atlasFile, readAtlas);
     return std::make_unique<SkeletonNode>(std::move(data), std::move(atlas), scale, jsonFile,
                                           atlasFile);

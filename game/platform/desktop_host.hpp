@@ -1,6 +1,7 @@
 // The host bridge off Android: there are no advertisements to show, so each call is only
 // reported (the headless runner prints `host` and `open-url` lines). With openInBrowser
-// (a window is open) addresses are opened in the browser too; headless runs open nothing.
+// set (a window or page is open, its platform opens the address) addresses are opened
+// in the browser too; headless runs open nothing.
 // Banner and interstitial placeholders are not drawn.
 #pragma once
 
@@ -12,7 +13,7 @@ class DesktopHostBridge : public HostBridge {
 public:
     std::function<void(const std::string& method)> onCall;
     std::function<void(const std::string& url)> onOpenURL;
-    bool openInBrowser = false;
+    std::function<bool(const std::string& url)> openInBrowser;  // true when opened
 
     void callStatic(const char* method) override;
     // True when the address was handed on: to the browser, or only reported when headless.

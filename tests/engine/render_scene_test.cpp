@@ -30,10 +30,7 @@ protected:
         ASSERT_TRUE(writePng(solidImage(60, 40, kBlue), dir.file("blue.png")));
         Image split = solidImage(40, 20, kRed);  // left half red, right half green
         for (int y = 0; y < 20; ++y)
-            for (int x = 20; x < 40; ++x) {
-                split.rgba[std::size_t(y * 40 + x) * 4] = 0;
-                split.rgba[std::size_t(y * 40 + x) * 4 + 1] = 255;
-            }
+            for (int x = 20; x < 40; ++x) setTexel(split, x, y, kGreen);
         ASSERT_TRUE(writePng(split, dir.file("split.png")));
         setAssetDir(dir.path().string());
         installAssetPictures();
@@ -232,7 +229,7 @@ TEST_F(SceneDrawing, ScreenshotIsWrittenWithoutADisplay) {
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width, 768);
     EXPECT_EQ(shot->height, 1024);
-    EXPECT_EQ(shot->rgba, full.image().rgba);
+    EXPECT_EQ(shot->argb, full.image().argb);
     EXPECT_COLOR(full.pixelAt({100, 100}), kRed, 0);
     EXPECT_COLOR(full.pixel(700, 1024 - 1000), kBlue, 0);
 }
