@@ -1,6 +1,5 @@
 #include "engine/particles/particle_config.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
@@ -10,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/core/number_text.hpp"
 
 namespace engine {
 namespace {
@@ -89,20 +89,19 @@ std::string_view trimmed(std::string_view s) {
     return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-std::optional<double> parseNumber(std::string_view text) {
+// Property lists may write a number with spaces around it or a "+" before it.
+std::optional<double> plistNumber(std::string_view text) {
     text = trimmed(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    double v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    const ParsedNumber v = parseNumber(text);
+    if (!v) return std::nullopt;
+    return v.value;
 }
 
 Value readValue(const pugi::xml_node& node) {
     const std::string_view tag = node.name();
     if (tag == "real" || tag == "integer") {
-        if (auto v = parseNumber(node.child_value())) return *v;
+        if (auto v = plistNumber(node.child_value())) return *v;
         return std::monostate{};
     }
     if (tag == "true") return true;

@@ -4,13 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/log.hpp"
+#include "engine/core/number_text.hpp"
 
 namespace engine {
 
@@ -27,10 +27,10 @@ const char* lineFault(const std::string& line, std::string& key, int& value) {
     key = line.substr(0, eq);
     if (key.empty()) return "empty key";
     if (key.find('\0') != std::string::npos) return "NUL byte in the key";
-    const char* first = line.data() + eq + 1;
-    const char* last = line.data() + line.size();
-    const auto [end, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || end != last || first == last) return "value is not a whole number";
+    constexpr NumberRange kInt{std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), true};
+    const ParsedNumber n = parseNumber(std::string_view(line).substr(eq + 1), kInt);
+    if (!n) return "value is not a whole number";
+    value = static_cast<int>(n.value);
     return nullptr;
 }
 

@@ -44,6 +44,8 @@ TEST(Cli, ExitCodes) {
         {"--bogus", 2, "unknown option"},
         {"--seed", 2, "needs"},
         {"--frame 10 x", 2, "bad value"},
+        {"--frame 0 1024", 2, "out of range"},
+        {"--seed 4294967296", 2, "out of range"},
         {"--headless", 2, "--script"},
         {"--headless --script /nonexistent/file", 2, "cannot read"},
     };
@@ -62,6 +64,27 @@ TEST(Cli, ScriptFromStandardInputAndBadLine) {
     Result bad = run("--headless --script -", "wait 0.5\n\nfly away\n");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.out.find("line 3"), std::string::npos) << bad.out;
+}
+
+// Numbers and bytes from outside end as a result or as one refusal naming the line, never
+// in an abort.
+TEST(Cli, ScriptsWithOddNumbersAndBytes) {
+    const struct {
+        const char* script;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"wait 1e-310\n", 0, ""},
+        {"drag 1 1 2 2 4.9e-324\n", 0, ""},
+        {"wait 1\nwait 1e400\n", 2, "line 2: '1e400' is out of range"},
+        {"frames 1e3\n", 2, "line 1: '1e3' is not a whole number"},
+        {"screenshot /nonexistent/\xff.png\n", 2, "line 1: cannot write"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run("--headless --script -", c.script);
+        EXPECT_EQ(r.status, c.status) << c.script << r.out.substr(0, 400);
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.script << r.out.substr(0, 400);
+    }
 }
 
 TEST(Cli, CheckAssetsListsWhatIsMissing) {
