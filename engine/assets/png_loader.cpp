@@ -29,7 +29,7 @@ constexpr png_uint_32 kWordFormat =
     std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
 
 void fault(const std::string& what, const std::string& why) {
-    log("picture " + what + ": " + why);
+    logOnce("picture " + what + ": " + why);
 }
 
 }  // namespace

@@ -4,12 +4,12 @@
 #include <functional>
 #include <unordered_map>
 #include <variant>
-#include <vector>
 
 #include <pugixml.hpp>
 
 #include "engine/core/log.hpp"
 #include "engine/core/number_text.hpp"
+#include "engine/skeleton/fault_list.hpp"
 
 namespace engine {
 namespace {
@@ -110,27 +110,6 @@ Value readValue(const pugi::xml_node& node) {
     return std::monostate{};
 }
 
-class Faults {
-public:
-    void add(std::string what) {
-        if (list_.size() < kListed) list_.push_back(std::move(what));
-        ++count_;
-    }
-    void report(const std::string& file) const {
-        if (count_ == 0) return;
-        std::string line = "particle file " + file + ": ";
-        for (std::size_t i = 0; i < list_.size(); ++i) line += (i ? "; " : "") + list_[i];
-        if (count_ > list_.size())
-            line += "; and " + std::to_string(count_ - list_.size()) + " more";
-        log(line + " (defaults kept)");
-    }
-
-private:
-    static constexpr std::size_t kListed = 4;
-    std::vector<std::string> list_;
-    std::size_t count_ = 0;
-};
-
 // Beyond this a value is a broken file, and products of such values would overflow.
 constexpr double kMaxMagnitude = 1e7;
 
@@ -140,7 +119,7 @@ bool intInRange(const std::string& key, double v) {
     return v >= 0 && v <= kMaxParticlesLimit;  // maxParticles
 }
 
-void assign(const std::string& key, const Value& value, Target target, Faults& faults) {
+void assign(const std::string& key, const Value& value, Target target, FaultList& faults) {
     const double* number = std::get_if<double>(&value);
     const bool* flag = std::get_if<bool>(&value);
     const std::string* text = std::get_if<std::string>(&value);
@@ -183,17 +162,17 @@ std::optional<ParticleConfig> readParticleConfig(std::string_view text,
     pugi::xml_document doc;
     const auto parsed = doc.load_buffer(text.data(), text.size());
     if (!parsed) {
-        log("particle file " + fileName + ": not a property list (" + parsed.description() +
+        logOnce("particle file " + fileName + ": not a property list (" + parsed.description() +
             " at byte " + std::to_string(parsed.offset) + "); no particles");
         return std::nullopt;
     }
     const pugi::xml_node dict = rootDict(doc);
     if (!dict) {
-        log("particle file " + fileName + ": no <dict> at the root; no particles");
+        logOnce("particle file " + fileName + ": no <dict> at the root; no particles");
         return std::nullopt;
     }
     ParticleConfig config;
-    Faults faults;
+    FaultList faults("particle file", fileName);
     const auto& table = keyTable();
     pugi::xml_node n = dict.first_child();
     if (n && n.type() != pugi::node_element) n = nextElement(n);
@@ -209,7 +188,7 @@ std::optional<ParticleConfig> readParticleConfig(std::string_view text,
         const auto entry = table.find(key);
         if (entry != table.end()) assign(key, readValue(value), entry->second(config), faults);
     }
-    faults.report(fileName);
+    faults.report("defaults kept");
     return config;
 }
 
