@@ -24,7 +24,7 @@ constexpr char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'}
 }  // namespace
 
 void pictureFault(const std::string& what, const std::string& why) {
-    log("picture " + what + ": " + why);
+    logOnce("picture " + what + ": " + why);
 }
 
 std::optional<Size> pngHeaderSize(std::string_view b, const std::string& what) {

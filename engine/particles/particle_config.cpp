@@ -56,13 +56,13 @@ std::optional<ParticleConfig> readParticleConfig(std::string_view text,
     pugi::xml_document doc;
     const auto parsed = doc.load_buffer(text.data(), text.size());
     if (!parsed) {
-        log("particle file " + fileName + ": not a property list (" + parsed.description() +
+        logOnce("particle file " + fileName + ": not a property list (" + parsed.description() +
             " at byte " + std::to_string(parsed.offset) + "); no particles");
         return std::nullopt;
     }
     const pugi::xml_node dict = rootDict(doc);
     if (!dict) {
-        log("particle file " + fileName + ": no <dict> at the root; no particles");
+        logOnce("particle file " + fileName + ": no <dict> at the root; no particles");
         return std::nullopt;
     }
     ParticleConfig config;

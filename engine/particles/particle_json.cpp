@@ -37,7 +37,7 @@ std::string writeParticleJson(const ParticleConfig& config) {
 std::optional<ParticleConfig> readParticleJson(std::string_view text, const std::string& fileName) {
     const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
     if (!doc.is_object()) {
-        log("particle file " + fileName + ": not a JSON object; no particles");
+        logOnce("particle file " + fileName + ": not a JSON object; no particles");
         return std::nullopt;
     }
     ParticleConfig config;

@@ -129,7 +129,7 @@ void ParticleFaults::report(const std::string& file) const {
     std::string line = "particle file " + file + ": ";
     for (std::size_t i = 0; i < list_.size(); ++i) line += (i ? "; " : "") + list_[i];
     if (count_ > list_.size()) line += "; and " + std::to_string(count_ - list_.size()) + " more";
-    log(line + " (defaults kept)");
+    logOnce(line + " (defaults kept)");
 }
 
 void assignParticleKey(ParticleConfig& config, const std::string& key, const ParticleValue& value,

@@ -63,7 +63,9 @@ TEST_F(ParticleJsonTest, BadFilesAreToldOnceAndKeepTheDefaults) {
     };
     const ParticleConfig defaults;
     for (const Case& c : cases) {
+        // Each case is another file of the same name: a new listener, who has heard nothing.
         logged.clear();
+        setLogSink([this](const std::string& l) { logged.push_back(l); });
         const auto config = readParticleJson(c.json, "fx.plist");
         EXPECT_EQ(config.has_value(), c.config) << c.json;
         EXPECT_EQ(logged, std::string(c.line).empty() ? std::vector<std::string>{}
