@@ -155,6 +155,16 @@ void Surgery1::buildScene() {
                         "darkOverlay");
     buildPaste();
     buildZones();
+    paste_.attach({.object = &itemCount,
+                   .turns = &strokeCount,
+                   .soundOn = &loopSoundOn,
+                   .zone = machineZone,
+                   .probe = tipProbe,
+                   .mouth = mouthBack,
+                   .overlay = darkOverlay,
+                   .brush = &tool(kBrush),
+                   .foam = brushFoam,
+                   .dirt = {brushDirt}});
 }
 
 void Surgery1::buildMouth() {

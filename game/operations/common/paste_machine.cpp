@@ -36,6 +36,7 @@ void PasteMachine::drawObjects() {
 
 void PasteMachine::build(Layer* layer, const PasteMachineLayout& layout) {
     layout_ = layout;
+    layer_ = layer;
     const PasteMachineNames& names = layout.names;
     const float t = layout.toolOffset;
 

@@ -167,6 +167,16 @@ bool Surgery3::init() {
     buildXray();
     buildPopups();
     buildMarkers();
+    paste_.attach({.object = &stepCount,
+                   .turns = &rubCount,
+                   .soundOn = &loopSoundOn,
+                   .zone = roamingMarker,
+                   .probe = tipMarker,
+                   .mouth = mouthBack,
+                   .overlay = dimmer,
+                   .brush = &tool(kBrush),
+                   .foam = brushFoam,
+                   .dirt = {teethDirt.begin(), teethDirt.end()}});
     patient_.startCrying();
     patient_.startBlinking();
     cycle_.attach(buttons_, &Surgery3::panelPicture);
