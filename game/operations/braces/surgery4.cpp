@@ -19,11 +19,11 @@ using op::kMouthAt;
 using op::kParked;
 using op::kScreenCentre;
 using op::kToolPanelAt;
+using op::kWaterAnchor;
+using op::kWaterAt;
 
 namespace {
 
-const Vec2 kWaterAt{302, 445};
-const Vec2 kWaterAnchor{0.3f, 0.3f};
 const Vec2 kPatientAt{385, 390};
 constexpr int kButtonsZ = 3;
 constexpr int kMarkerZ = 200;
@@ -129,21 +129,15 @@ void Surgery4::buildRoom() {
     buttons_.build(this, {.z = kButtonsZ,
                           .btnOffset = static_cast<float>(BtnPosI5),
                           .morePressStopsSquash = true});
-    levelButton = buttons_.levelButton;
-    moreGamesButton = buttons_.moreGamesButton;
-    nextButton = buttons_.nextButton;
+    buttons_.publish(levelButton, moreGamesButton, nextButton);
 
     markers_.build(this, {.z = kMarkerZ});
-    probe = markers_.probe;
-    targetZone = markers_.targetZone;
+    markers_.publish(probe, targetZone);
 
     patient_.build(this, CharNo,
                    {.position = kPatientAt, .tearsName = "patientTears",
                     .blinkName = "patientBlink"});
-    patient = patient_.patient;
-    patientTears = patient_.tears;
-    tearDrops = patient_.tearDrops;
-    patientBlink = patient_.eyesClosed;
+    patient_.publish(patient, patientTears, tearDrops, patientBlink);
     patient_.startCrying();
     patient_.startBlinking();
 }
