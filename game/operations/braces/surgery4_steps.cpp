@@ -1,10 +1,9 @@
 // Operation 4, steps 0 to 3: the water, the twelve gum spots, the pin rows and the twelve
 // pins, each step's take, drag, give-back and hint.
-#include <cassert>
-
 #include "engine/core/action.hpp"
 #include "game/app/globals.hpp"
 #include "game/operations/braces/surgery4.hpp"
+#include "game/operations/common/checked.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/operations/common/room_layout.hpp"
 #include "game/toolkit/generator.hpp"
@@ -163,11 +162,7 @@ void Surgery4::takeBoxPin(Vec2 world) {
 }
 
 // The box pin that was taken: the held pin's tag numbers it.
-Sprite* Surgery4::boxPinTaken() const {
-    const int j = heldPin->tag();
-    assert(j >= 1 && j <= kGumCount);
-    return j >= 1 && j <= kGumCount ? boxPins[static_cast<std::size_t>(j - 1)] : nullptr;
-}
+Sprite* Surgery4::boxPinTaken() const { return op::at(boxPins, heldPin->tag() - 1); }
 
 // Back to its own place in the box, expressed in the layer's coordinates.
 void Surgery4::returnPin() {

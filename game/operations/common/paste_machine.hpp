@@ -152,6 +152,7 @@ public:
 
 private:
     void drawObjects();
+    [[nodiscard]] std::size_t listed(int k) const;
     void scalePanels(float to, bool backIn);
     void reward(engine::Vec2 at) const;
     void brushingDone(std::function<void()> hintDue);
