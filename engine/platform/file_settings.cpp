@@ -63,7 +63,10 @@ std::filesystem::path FileSettings::defaultPath() {
     } else if (const char* home = std::getenv("HOME"); home && *home) {
         base = std::filesystem::path(home) / ".local" / "share";
     } else {
-        base = ".";
+        // Nowhere the user would look: say where they went.
+        const auto file = std::filesystem::absolute(std::filesystem::path(kAppFolder) / kFileName);
+        log("settings: neither XDG_DATA_HOME nor HOME is set; keeping them in " + file.string());
+        return file;
     }
     return base / kAppFolder / kFileName;
 }

@@ -15,15 +15,15 @@ struct Result {
     std::string out;
 };
 
-// Runs clinic with `args`, standard input read from `input`.
-Result run(const std::string& args, const std::string& input = "") {
+// Runs clinic with `args`, standard input read from `input`, after `env` ("NAME=value").
+Result run(const std::string& args, const std::string& input = "", const std::string& env = "") {
     // Tests run in parallel processes: one input file each.
     static int calls = 0;
     const std::string inputFile = testing::TempDir() + "/clinic-cli-input-" +
                                   std::to_string(getpid()) + "-" + std::to_string(++calls);
     std::ofstream(inputFile) << input;
     const std::string command =
-        std::string(CLINIC_BINARY) + " " + args + " < " + inputFile + " 2>&1";
+        env + " " + std::string(CLINIC_BINARY) + " " + args + " < " + inputFile + " 2>&1";
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -54,6 +54,33 @@ TEST(Cli, ExitCodes) {
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
     }
+}
+
+// Paths that cannot be used as asked stop the program before anything runs, with one line
+// naming the path and what is wrong with it.
+TEST(Cli, UnusablePathsAreRefusedUpFront) {
+    const std::string dir = testing::TempDir();
+    const struct {
+        std::string args, says;
+    } cases[] = {
+        {"--headless --script " + dir, "cannot read script '" + dir + "': it is a folder"},
+        {"--replay " + dir, "cannot read replay '" + dir + "': it is a folder"},
+        {"--headless --autoplay --assets /etc/passwd", "bad asset folder '/etc/passwd': not a folder"},
+        {"--headless --autoplay --assets /nonexistent/art", "bad asset folder '/nonexistent/art': no such folder"},
+        {"--check-assets /etc/passwd", "bad asset folder to check '/etc/passwd': not a folder"},
+        {"--record " + dir, "cannot write the recording to '" + dir + "': it is a folder"},
+        {"--record /nonexistent/x.script", "cannot write the recording to '/nonexistent/x.script'"},
+        {"--record /proc/x.script", "cannot write the recording to '/proc/x.script'"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out.substr(0, 400);
+        EXPECT_EQ(r.out.rfind("clinic: " + c.says, 0), 0u) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line: " << r.out;
+    }
+    const Result fromEnvironment = run("--headless --autoplay", "", "CLINIC_ASSETS=/nonexistent/art");
+    EXPECT_EQ(fromEnvironment.status, 2);
+    EXPECT_NE(fromEnvironment.out.find("CLINIC_ASSETS"), std::string::npos) << fromEnvironment.out;
 }
 
 TEST(Cli, ScriptFromStandardInputAndBadLine) {

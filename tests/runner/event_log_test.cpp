@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <unistd.h>
 
 #include "engine/assets/asset_files.hpp"
+#include "runner/autoplay.hpp"
 #include "runner/script.hpp"
 #include "runner/session.hpp"
 
@@ -92,6 +94,39 @@ TEST_F(DamagedAssets, BytesThatAreNotUtf8StayJsonAndTheReaderNamesItsFault) {
         EXPECT_TRUE(anyHas(r.logs, c.says)) << c.what;
         EXPECT_FALSE(anyHas(r.logs, "json.exception")) << c.what;
         SetUp();  // the next case starts from good files
+    }
+}
+
+// The waiting room shows its patients again after every operation, and each time it reads
+// their skeletons: a damaged one is still told once, as a damaged particle file is.
+TEST(DamagedAssetsOnTour, EachFaultIsToldOnce) {
+    const fs::path dir = fs::temp_directory_path() / ("clinic-tour-" + std::to_string(::getpid()));
+    fs::copy(CLINIC_ASSET_DIR, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    for (const char* name : {"girl_1.json", "boy_1.json", "S1RtnDstPar.plist"})
+        fs::resize_file(dir / name, fs::file_size(dir / name) / 2);
+    fs::remove(dir / "girl_2.atlas");
+
+    engine::setAssetDir(dir.string());
+    std::ostringstream out;
+    {
+        runner::Session session(out);
+        (void)runner::Autoplay(session).tour();
+    }
+    engine::setAssetDir("");
+    fs::remove_all(dir);
+
+    std::map<std::string, int> told;
+    std::istringstream printed(out.str());
+    for (std::string line; std::getline(printed, line);)
+        if (const Json e = Json::parse(line); e["ev"] == "log") ++told[e["text"]];
+    for (const char* file : {"girl_1.json", "boy_1.json", "S1RtnDstPar.plist", "girl_2.atlas"}) {
+        bool named = false;
+        for (const auto& [text, times] : told) {
+            if (text.find(file) == std::string::npos) continue;
+            named = true;
+            EXPECT_EQ(times, 1) << text;
+        }
+        EXPECT_TRUE(named) << file;
     }
 }
 
