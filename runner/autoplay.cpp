@@ -29,6 +29,10 @@ constexpr float kCircleMax = 240.f;
 constexpr float kCircleTurn = 0.45f;      // radians a frame
 constexpr double kTourOperationLimit = 600.0;
 constexpr double kReachLimit = 60.0;      // to the waiting room, then into an operation
+// Longer than any wait the game asks for between hints: after that a child pokes the screen
+// (a tool left in the air, when a popup came while it was held, goes home at a touch's end).
+constexpr double kPokeAfter = 10.0;
+constexpr float kPokeHeight = 0.85f;      // of the screen: above the patient, between the buttons
 
 engine::Scene* running() { return engine::Director::get().runningScene(); }
 std::string runningName() { return running() ? running()->name() : std::string(); }
@@ -234,8 +238,21 @@ void Autoplay::act() {
     } else if (const auto rubbing = childRub(*scene)) {
         rub(*rubbing);
     } else {
-        session_.frames(6);
+        waitOrPoke();
+        return;
     }
+    idleSince_ = now();
+}
+
+// Only the operation itself waits for a touch's end; the braces game's belts ask for patience.
+void Autoplay::waitOrPoke() {
+    if (now() - idleSince_ < kPokeAfter || runningName() != opScene_) {
+        session_.frames(6);
+        return;
+    }
+    const engine::Rect screen = screenRect();
+    tapAt({screen.center().x, screen.minY() + screen.size.height * kPokeHeight});
+    idleSince_ = now();
 }
 
 OperationResult Autoplay::playCurrent(double seconds) {
@@ -245,6 +262,7 @@ OperationResult Autoplay::playCurrent(double seconds) {
     op_ = result.op;
     opScene_ = scene;
     smiled_ = false;
+    idleSince_ = now();
     shotScene_ = runningName();
     shotHint_ = 0;
     const double start = now();

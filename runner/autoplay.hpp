@@ -54,6 +54,7 @@ private:
     void tapAt(engine::Vec2 world);
     void dragAlong(engine::Vec2 from, engine::Vec2 to);
     void rub(const ChildRub& at);
+    void waitOrPoke();
     void shoot(const std::string& label);
     void shootChanges();
 
@@ -63,6 +64,7 @@ private:
     int op_ = 0;               // the operation being played
     std::string opScene_;      // and its scene
     bool smiled_ = false;      // its patient has been seen well again
+    double idleSince_ = 0;     // when there was last something to do
     std::string shotScene_;    // the scene last photographed
     std::size_t shotHint_ = 0; // and the hint
     int attempt_ = 0;  // tries at the same hint; shifts where the finger goes down

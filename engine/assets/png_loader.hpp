@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assets/png_header.hpp"
 #include "engine/core/picture.hpp"
 
 namespace engine {
@@ -18,8 +19,6 @@ public:
     std::optional<Image> decode(const std::string& name) override;
 };
 
-// The size in a PNG's header; `what` names the file in the log line on a fault.
-std::optional<Size> pngHeaderSize(std::string_view headerBytes, const std::string& what);
 // Decodes PNG bytes to a premultiplied image; `what` names the file in the log line on a fault.
 std::optional<Image> decodePng(std::string_view bytes, const std::string& what);
 // Writes the image as a PNG file (straight colours); false (logged) when it cannot.

@@ -211,6 +211,45 @@ TEST_F(SceneDrawing, PictureChangeByFileName) {
     EXPECT_FALSE(sameColor(at(200, 200), kBlack));
 }
 
+// A fade of 0.4 s, frame by frame as the renderer draws it: the old picture darkens to
+// black by the middle, the new one comes out of black. A push fades as a replace does,
+// with the scene beneath as the old picture (operation 4 pushes the braces game so).
+TEST_F(SceneDrawing, ReplaceAndPushFadeThroughBlack) {
+    struct Case {
+        const char* what;
+        bool push;
+    };
+    for (const Case& c : {Case{"replace", false}, Case{"push", true}}) {
+        SCOPED_TRACE(c.what);
+        sprite(scene, "red.png", {200, 200});
+        auto next = std::make_unique<Scene>("Next");
+        sprite(next.get(), "green.png", {400, 200});
+        if (c.push)
+            Director::get().pushScene(std::move(next), 0.4);
+        else
+            Director::get().replaceScene(std::move(next), 0.4);
+        struct Step {
+            double after;      // seconds since the last step
+            Color old, fresh;  // at the old scene's picture and at the new one's
+        };
+        const Step steps[] = {{0.1, {128, 0, 0, 255}, kBlack},  // a quarter: half dark
+                              {0.1, kBlack, kBlack},            // the middle: all black
+                              {0.1, c.push ? Color{128, 0, 0, 255} : kBlack, {0, 128, 0, 255}},
+                              {0.1, c.push ? kRed : kBlack, kGreen}};
+        for (const Step& s : steps) {
+            advance(s.after);
+            frame();
+            EXPECT_COLOR(at(200, 200), s.old, 2) << "at the old picture";
+            EXPECT_COLOR(at(400, 200), s.fresh, 2) << "at the new picture";
+        }
+        Director::get().reset();
+        Director::get().setDesignResolution(kDesign, FitPolicy::ExactFit);
+        auto fresh = std::make_unique<Scene>("DrawingTest");
+        scene = fresh.get();
+        Director::get().runWithScene(std::move(fresh));
+    }
+}
+
 TEST_F(SceneDrawing, ScreenshotIsWrittenWithoutADisplay) {
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display ? display : "";
