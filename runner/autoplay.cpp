@@ -277,14 +277,23 @@ OperationResult Autoplay::playCurrent(double seconds) {
     return result;
 }
 
+// From the main menu through its play button; from an operation (or the braces game, or the
+// popup over them) back through the back key and the popup's yes.
 bool Autoplay::reachWaitingRoom(double limit) {
     const double end = now() + limit;
     while (now() < end) {
-        if (runningName() == "LevelScreen" && !engine::Director::get().isFading()) return true;
-        const engine::Node* play = runningName() == "HelloWorld" ? visibleNode("playButton") : nullptr;
-        if (play && play->scaleX() > 0.5f && !engine::Director::get().isFading()) {
+        const bool still = !engine::Director::get().isFading();
+        const std::string scene = runningName();
+        if (scene == "LevelScreen" && still) return true;
+        const engine::Node* play = scene == "HelloWorld" ? visibleNode("playButton") : nullptr;
+        const engine::Node* yes = scene == "Ad_Popup" ? visibleNode("yesButton") : nullptr;
+        if (play && play->scaleX() > 0.5f && still) {
             shoot("menu");
             tapAt(play->worldBoundingBox().center());
+        } else if (yes && still) {
+            tapAt(yes->worldBoundingBox().center());
+        } else if ((scene.rfind("Surgery", 0) == 0 || scene == "BraceGame") && still) {
+            session_.key(engine::Key::Back);
         }
         session_.frames(6);
     }
@@ -312,6 +321,7 @@ bool Autoplay::enterOperation(int op, double limit) {
 
 bool Autoplay::open(int op) {
     session_.launch();
+    if (operationOnStack() == operationScene(op)) return true;
     return reachWaitingRoom(kReachLimit) && enterOperation(op, kReachLimit);
 }
 

@@ -33,7 +33,7 @@ public:
     // back to the waiting room after each. Prints one "autoplay" line per operation and an
     // "autoplay-done" line with the simulation speed. True when every operation finished.
     bool tour();
-    // From wherever the run stands before an operation (launch, menu, waiting room): to the
+    // From wherever the run stands (launch, menu, waiting room, another operation): to the
     // waiting room, then the bubble of operation `op`. True once the operation's scene runs.
     bool open(int op);
     // Plays the running operation (also from a popup or the braces game over it) for at

@@ -32,6 +32,7 @@ constexpr Shape kShapes[] = {{"portrait", {768, 1024}},    {"tall phone", {1080,
                              {"square", {800, 800}},       {"huge square", {10000, 10000}}};
 
 constexpr double kBurstMin = 3, kBurstMax = 30;  // seconds of random play
+constexpr unsigned kMenuBurstOneIn = 4;           // runs that play in the menus first
 
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr, "clinic_soak: %s\nusage: clinic_soak [--minutes M] [--seed S] "
@@ -79,10 +80,11 @@ std::string frameText(engine::Size f) {
 }
 
 void report(const soak::RunPlan& plan, int run, const soak::RunResult& r) {
-    std::printf("op %d run %d: %s (seed %u, frame %s, %.1f s of autoplay then %.1f s of random "
-                "play, %ld inputs): %s; replay: clinic --headless --script %s\n",
+    std::printf("op %d run %d: %s (seed %u, frame %s, %.1f s of random play in the menus, %.1f s of "
+                "autoplay then %.1f s of random play, %ld inputs): %s; replay: clinic --headless "
+                "--script %s\n",
                 plan.op, run, soak::toString(r.outcome), plan.seed, frameText(plan.frame).c_str(),
-                plan.lead, plan.burst, r.inputs, r.state.c_str(), plan.script.c_str());
+                plan.menuBurst, plan.lead, plan.burst, r.inputs, r.state.c_str(), plan.script.c_str());
     std::fflush(stdout);
 }
 
@@ -99,6 +101,7 @@ Tally soakOperation(int op, const Options& o) {
         plan.seed = o.seed + static_cast<std::uint32_t>(run);
         plan.playSeed = rng();
         plan.frame = run == 0 ? kShapes[0].frame : kShapes[rng() % std::size(kShapes)].frame;
+        plan.menuBurst = run > 0 && rng() % kMenuBurstOneIn == 0 ? kBurstMin + unit(rng) * kBurstMin : 0;
         plan.lead = run == 0 ? 0 : unit(rng) * length;
         plan.burst = run == 0 ? 0 : kBurstMin + unit(rng) * (kBurstMax - kBurstMin);
         plan.script = o.out + "/op" + std::to_string(op) + "-run" + std::to_string(run) + ".script";

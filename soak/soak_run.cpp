@@ -20,6 +20,8 @@
 namespace soak {
 namespace {
 
+constexpr double kMenuShown = 6;  // seconds from launch until the main menu answers
+
 engine::Director& director() { return engine::Director::get(); }
 
 std::string operationScene(int op) { return "Surgery" + std::to_string(op); }
@@ -64,6 +66,12 @@ RunResult play(const RunPlan& plan) {
     };
 
     RunResult result;
+    RandomPlay randomPlay(session, plan.playSeed);
+    if (plan.menuBurst > 0) {
+        session.launch();
+        session.wait(kMenuShown);
+        randomPlay.burst(plan.menuBurst);
+    }
     runner::Autoplay player(session);
     if (!player.open(plan.op)) {
         result.outcome = Outcome::NotEntered;
@@ -72,7 +80,6 @@ RunResult play(const RunPlan& plan) {
     }
     const double start = director().time();
     while (director().time() < start + plan.lead && onStack(scene)) player.act();
-    RandomPlay randomPlay(session, plan.playSeed);
     if (onStack(scene)) randomPlay.burst(plan.burst);
     result.inputs = randomPlay.inputs();
 

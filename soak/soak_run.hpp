@@ -16,6 +16,7 @@ struct RunPlan {
     std::uint32_t seed = 1;     // the game's seed; the random play draws from its own
     std::uint64_t playSeed = 1;
     engine::Size frame{768, 1024};
+    double menuBurst = 0;       // seconds of random play in the menus before the operation
     double lead = 0;            // seconds of autoplay before the burst
     double burst = 10;          // seconds of random play
     double finishLimit = 900;   // seconds the autoplay has to finish afterwards

@@ -187,3 +187,26 @@ TEST(AutoplayReport, FinishedOnlyWhenTheOperationCompleted) {
 }
 
 }  // namespace
+
+namespace {
+
+// From inside another operation (the popup over it, too) the autoplay goes back through the
+// back key and the popup's yes, then into the operation asked for.
+TEST(AutoplayOpen, LeavesAnotherOperationForTheOneAskedFor) {
+    for (bool popupOpen : {false, true}) {
+        SCOPED_TRACE(popupOpen ? "from the popup" : "from the operation");
+        Visit v(1);
+        ASSERT_TRUE(v.opened);
+        v.session.wait(5);
+        if (popupOpen) {
+            v.session.key(engine::Key::Back);
+            v.session.wait(1);
+            ASSERT_EQ(running(), "Ad_Popup");
+        }
+        ASSERT_TRUE(v.player.open(3));
+        EXPECT_EQ(running(), "Surgery3");
+        EXPECT_EQ(director().sceneStack().size(), 1u);
+    }
+}
+
+}  // namespace
