@@ -1,6 +1,12 @@
 #include "art/sound/sound_manifest.hpp"
 
 #include "art/sound/levels.hpp"
+#include "art/sound/speech.hpp"
+
+#include <array>
+#include <iostream>
+#include <mutex>
+#include <optional>
 
 #include <algorithm>
 
@@ -23,6 +29,30 @@ SoundEntry looped(std::string name, Recipe r, SoundParams p, std::string what) {
     return {std::move(name), r, p, true, Layer::Effect, kEffectKbps, std::move(what)};
 }
 
+SoundEntry spoken(std::string name, std::string words, Recipe sung, SoundParams p, std::string what) {
+    SoundEntry e = once(std::move(name), sung, p, std::move(what));
+    e.words = std::move(words);
+    return e;
+}
+
+// The sixteen cheers after a step is done, one per success voice.
+const std::array<std::string, kVoiceCount> kCheers{
+    "Wow!",       "Super!",      "Great job!", "Well done!", "Awesome!",  "Yay!",     "Good job!", "Amazing!",
+    "Fantastic!", "Terrific!",   "Nice work!", "Excellent!", "Brilliant!", "Hooray!", "Perfect!",  "Wonderful!",
+};
+
+// Said by the synthesizer; where it cannot speak, sung by the cartoon voice, and said so once.
+Samples voiceOf(const SoundEntry& e) {
+    std::string whyNot;
+    if (std::optional<Samples> said = speak(e.words, &whyNot)) return *std::move(said);
+    static std::once_flag warned;
+    std::call_once(warned, [&] {
+        std::cerr << "clinic_soundgen: cannot speak the voice lines (" << whyNot
+                  << "): they are sung by the cartoon voice instead\n";
+    });
+    return e.recipe(e.params);
+}
+
 Measure measureOf(const SoundEntry& e) { return e.layer == Layer::Music ? Measure::Integrated : Measure::MaxMomentary; }
 
 std::vector<SoundEntry> buildTable() {
@@ -38,10 +68,10 @@ std::vector<SoundEntry> buildTable() {
         once("ParticleSound2.mp3", sparkle, {0, 0.9, 0}, "shower of little high bells: the sparkle burst"),
         once("tapincorrect.mp3", wrong, {330, 0, 0}, "soft falling bonk-bonk: the wrong brace stick"),
         // Voices.
-        once("TitleVac.mp3", hooray, {67, 0, 0}, "child's voice, \"hoo-ray!\": the title has landed"),
+        spoken("TitleVac.mp3", "Smile Clinic!", hooray, {67, 0, 0}, "a friendly voice says the game's name: the title has landed"),
         once("aaah_sound.mp3", sigh, {66, 0.9, 0}, "patient's long sorry \"aaah\", falling"),
         once("when_picking_pliers.mp3", worried, {69, 0, 0}, "patient's worried \"uh-oh\""),
-        once("Thank You.mp3", thanks, {67, 0, 0}, "\"thank you!\" and a few children cheering \"yaaay\""),
+        spoken("Thank You.mp3", "Thank you!", thanks, {67, 0, 0}, "a friendly voice says \"thank you!\""),
         once("Becteriya_monster.mp3", giggle, {79, 0, 0}, "a germ's squeaky mischievous \"hee-hee-hee\""),
         // Operation effects.
         once("done.mp3", jingle, {72, 1.6, 0}, "bright rising fanfare with bells: an operation is done"),
@@ -64,9 +94,11 @@ std::vector<SoundEntry> buildTable() {
         looped("pliers_work.mp3", creak, {700, 1.0, 0}, "pliers rocking a tooth: four creaks a second"),
         looped("TickingClock.mp3", ticking, {2600, 6.0, 0}, "tick-tock, two a second, six seconds"),
     };
-    for (int i = 1; i <= kVoiceCount; ++i)
-        t.push_back(once("vac_snd_" + std::to_string(i) + ".mp3", chirp, {0, 0, i}, 
-                         "little happy voice chirp number " + std::to_string(i)));
+    for (int i = 1; i <= kVoiceCount; ++i) {
+        const std::string& cheer = kCheers[std::size_t(i - 1)];
+        t.push_back(spoken("vac_snd_" + std::to_string(i) + ".mp3", cheer, chirp, {0, 0, i},
+                           "a friendly voice cheers \"" + cheer + "\""));
+    }
     SoundEntry music = looped("BGSound.mp3", tune, {}, 
                               "gentle 32 s tune in C: mallet melody, plucked bass, soft arpeggio and shaker");
     music.layer = Layer::Music;
@@ -95,7 +127,7 @@ const SoundEntry* findSound(std::string_view name) {
 }
 
 Samples renderSound(const SoundEntry& entry) {
-    Samples s = entry.recipe(entry.params);
+    Samples s = entry.words.empty() ? entry.recipe(entry.params) : voiceOf(entry);
     if (entry.loops) {
         removeDc(s);
     } else {

@@ -27,6 +27,9 @@ struct SoundEntry {
     Layer layer;
     int kbps;          // MP3 bit rate
     std::string description;
+    // Spoken lines: the words, said by the speech synthesizer. The recipe is then the sung
+    // stand-in for a machine without one.
+    std::string words = {};
 };
 
 [[nodiscard]] const std::vector<SoundEntry>& soundManifest();
