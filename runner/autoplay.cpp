@@ -29,6 +29,10 @@ constexpr float kCircleMax = 240.f;
 constexpr float kCircleTurn = 0.45f;      // radians a frame
 constexpr double kTourOperationLimit = 600.0;
 constexpr double kReachLimit = 60.0;      // to the waiting room, then into an operation
+// Longer than any wait the game asks for between hints: after that a child pokes the screen
+// (a tool left in the air, when a popup came while it was held, goes home at a touch's end).
+constexpr double kPokeAfter = 10.0;
+constexpr float kPokeHeight = 0.85f;      // of the screen: above the patient, between the buttons
 
 engine::Scene* running() { return engine::Director::get().runningScene(); }
 std::string runningName() { return running() ? running()->name() : std::string(); }
@@ -234,8 +238,21 @@ void Autoplay::act() {
     } else if (const auto rubbing = childRub(*scene)) {
         rub(*rubbing);
     } else {
-        session_.frames(6);
+        waitOrPoke();
+        return;
     }
+    idleSince_ = now();
+}
+
+// Only the operation itself waits for a touch's end; the braces game's belts ask for patience.
+void Autoplay::waitOrPoke() {
+    if (now() - idleSince_ < kPokeAfter || runningName() != opScene_) {
+        session_.frames(6);
+        return;
+    }
+    const engine::Rect screen = screenRect();
+    tapAt({screen.center().x, screen.minY() + screen.size.height * kPokeHeight});
+    idleSince_ = now();
 }
 
 OperationResult Autoplay::playCurrent(double seconds) {
@@ -245,6 +262,7 @@ OperationResult Autoplay::playCurrent(double seconds) {
     op_ = result.op;
     opScene_ = scene;
     smiled_ = false;
+    idleSince_ = now();
     shotScene_ = runningName();
     shotHint_ = 0;
     const double start = now();
@@ -259,14 +277,23 @@ OperationResult Autoplay::playCurrent(double seconds) {
     return result;
 }
 
+// From the main menu through its play button; from an operation (or the braces game, or the
+// popup over them) back through the back key and the popup's yes.
 bool Autoplay::reachWaitingRoom(double limit) {
     const double end = now() + limit;
     while (now() < end) {
-        if (runningName() == "LevelScreen" && !engine::Director::get().isFading()) return true;
-        const engine::Node* play = runningName() == "HelloWorld" ? visibleNode("playButton") : nullptr;
-        if (play && play->scaleX() > 0.5f && !engine::Director::get().isFading()) {
+        const bool still = !engine::Director::get().isFading();
+        const std::string scene = runningName();
+        if (scene == "LevelScreen" && still) return true;
+        const engine::Node* play = scene == "HelloWorld" ? visibleNode("playButton") : nullptr;
+        const engine::Node* yes = scene == "Ad_Popup" ? visibleNode("yesButton") : nullptr;
+        if (play && play->scaleX() > 0.5f && still) {
             shoot("menu");
             tapAt(play->worldBoundingBox().center());
+        } else if (yes && still) {
+            tapAt(yes->worldBoundingBox().center());
+        } else if ((scene.rfind("Surgery", 0) == 0 || scene == "BraceGame") && still) {
+            session_.key(engine::Key::Back);
         }
         session_.frames(6);
     }
@@ -294,6 +321,7 @@ bool Autoplay::enterOperation(int op, double limit) {
 
 bool Autoplay::open(int op) {
     session_.launch();
+    if (operationOnStack() == operationScene(op)) return true;
     return reachWaitingRoom(kReachLimit) && enterOperation(op, kReachLimit);
 }
 

@@ -33,7 +33,7 @@ public:
     // back to the waiting room after each. Prints one "autoplay" line per operation and an
     // "autoplay-done" line with the simulation speed. True when every operation finished.
     bool tour();
-    // From wherever the run stands before an operation (launch, menu, waiting room): to the
+    // From wherever the run stands (launch, menu, waiting room, another operation): to the
     // waiting room, then the bubble of operation `op`. True once the operation's scene runs.
     bool open(int op);
     // Plays the running operation (also from a popup or the braces game over it) for at
@@ -54,6 +54,7 @@ private:
     void tapAt(engine::Vec2 world);
     void dragAlong(engine::Vec2 from, engine::Vec2 to);
     void rub(const ChildRub& at);
+    void waitOrPoke();
     void shoot(const std::string& label);
     void shootChanges();
 
@@ -63,6 +64,7 @@ private:
     int op_ = 0;               // the operation being played
     std::string opScene_;      // and its scene
     bool smiled_ = false;      // its patient has been seen well again
+    double idleSince_ = 0;     // when there was last something to do
     std::string shotScene_;    // the scene last photographed
     std::size_t shotHint_ = 0; // and the hint
     int attempt_ = 0;  // tries at the same hint; shifts where the finger goes down

@@ -18,12 +18,11 @@
 #include "engine/platform/open_address.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/sdl_window.hpp"
-#include "engine/assets/native_readers.hpp"
-#include "engine/assets/png_loader.hpp"
 #include "game/app/app_entry.hpp"
 #include "game/app/globals.hpp"
 #include "game/platform/desktop_host.hpp"
 #include "runner/autoplay.hpp"
+#include "runner/platform_services.hpp"
 #include "runner/recorder.hpp"
 #include "runner/script.hpp"
 #include "runner/session.hpp"
@@ -134,8 +133,7 @@ int play(const Options& o, engine::SdlWindow& window) {
     auto& director = engine::Director::get();
     director.reset();
     resetGlobals();
-    engine::installAssetPictures();
-    engine::installNativeReaders();
+    installAssetReaders();
     std::unique_ptr<engine::AudioPlayer> audio = engine::openSdlAudio();
     if (!audio) {
         engine::log("sound device unavailable: playing without sound");

@@ -1,5 +1,6 @@
 #include "soak/random_play.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -33,6 +34,8 @@ constexpr int kGlideFramesMin = 4, kGlideFramesMax = 90;
 constexpr int kRubFramesMin = 20, kRubFramesMax = 240;
 constexpr int kIdleFramesMax = 180;
 constexpr float kRubRadius = 30, kRubTurn = 0.5f;
+// The popup's yes ends the visit: a child who wants to play on seldom takes it.
+constexpr int kYesOneIn = 10;
 
 }  // namespace
 
@@ -44,7 +47,9 @@ Vec2 RandomPlay::somewhereShown() {
     std::vector<engine::Rect> boxes;
     if (const engine::Scene* scene = director().runningScene())
         runner::forEachNode(*scene, [&](const engine::Node& n) {
-            if (runner::onScreen(&n)) boxes.push_back(n.worldBoundingBox());
+            if (!runner::onScreen(&n)) return;
+            if (n.name() == "yesButton" && between(1, kYesOneIn) != 1) return;
+            boxes.push_back(n.worldBoundingBox());
         });
     std::uniform_real_distribution<float> unit(0.f, 1.f);
     const engine::Rect box = boxes.empty() ? screen : boxes[between(0, int(boxes.size()) - 1)];

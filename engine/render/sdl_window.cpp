@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/core/application.hpp"
+#include "engine/core/argb.hpp"
 #include "engine/core/director.hpp"
 #include "engine/core/log.hpp"
 
@@ -40,7 +41,7 @@ std::string lower(const char* text) {
 
 struct Texture {
     SDL_Texture* handle = nullptr;
-    const std::uint8_t* pixels = nullptr;  // to notice an Image reborn at the same address
+    const std::uint32_t* pixels = nullptr;  // to notice an Image reborn at the same address
     int width = 0, height = 0;
 };
 
@@ -79,19 +80,21 @@ struct SdlWindow::Impl {
     // The texture of an image, made on first use; null when SDL cannot hold it.
     SDL_Texture* textureFor(const Image& img) {
         Texture& t = textures[&img];
-        if (t.handle && t.pixels == img.rgba.data() && t.width == img.width && t.height == img.height)
+        if (t.handle && t.pixels == img.argb.data() && t.width == img.width && t.height == img.height)
             return t.handle;
         if (t.handle) SDL_DestroyTexture(t.handle);
         t = {};
-        t.handle = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+        t.handle = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                      img.width, img.height);
         if (!t.handle) {
             log(std::string("window: cannot make a texture of ") + std::to_string(img.width) + "x" +
                 std::to_string(img.height) + " (" + SDL_GetError() + ")");
             return nullptr;
         }
-        SDL_UpdateTexture(t.handle, nullptr, img.rgba.data(), img.width * 4);
-        t.pixels = img.rgba.data();
+        // Straight colours, for SDL's blend modes (the software renderer has no premultiplied one).
+        const std::vector<std::uint32_t> straight = straightPixels(img);
+        SDL_UpdateTexture(t.handle, nullptr, straight.data(), img.width * 4);
+        t.pixels = img.argb.data();
         t.width = img.width;
         t.height = img.height;
         return t.handle;
@@ -319,8 +322,8 @@ Image SdlWindow::screenshot() {
     const Size px = pixelSize();
     img.width = int(px.width);
     img.height = int(px.height);
-    img.rgba.resize(std::size_t(img.width) * std::size_t(img.height) * 4);
-    if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(),
+    img.argb.resize(std::size_t(img.width) * std::size_t(img.height));
+    if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, img.argb.data(),
                              img.width * 4) != 0) {
         log(std::string("window: cannot read the frame back (") + SDL_GetError() + ")");
         return {};

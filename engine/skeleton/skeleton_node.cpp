@@ -25,7 +25,7 @@ auto readWith(const std::string& file, Reader reader) -> decltype(reader(std::st
     try {
         return reader(*text, file);
     } catch (const std::exception& e) {  // out of memory on a monstrous file
-        log(file + ": cannot be read (" + e.what() + ")");
+        logOnce(file + ": cannot be read (" + e.what() + ")");
         return std::nullopt;
     }
 }
@@ -91,13 +91,13 @@ SkeletonNode::Piece SkeletonNode::piece(const RegionAttachment& a, const AtlasRe
 bool SkeletonNode::setAnimation(int track, const std::string& name, bool loop) {
     const std::string file = jsonFile_.empty() ? "skeleton" : "skeleton " + jsonFile_;
     if (track != 0) {
-        log(file + ": only track 0 plays; animation " + name + " on track " +
+        logOnce(file + ": only track 0 plays; animation " + name + " on track " +
             std::to_string(track) + " ignored");
         return false;
     }
     const AnimationData* animation = data_.findAnimation(name);
     if (!animation) {
-        log(file + ": no animation named " + name);
+        logOnce(file + ": no animation named " + name);
         return false;
     }
     animation_ = animation;

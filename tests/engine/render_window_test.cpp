@@ -32,8 +32,7 @@ protected:
     Color pixel(const Image& img, float designX, float designY) const {
         const int x = int(designX / 768 * float(img.width));
         const int y = int((1024 - designY) / 1024 * float(img.height));
-        const std::uint8_t* p = &img.rgba[std::size_t(y * img.width + x) * 4];
-        return {p[0], p[1], p[2], p[3]};
+        return render_test::texel(img, x, y);
     }
     static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
 

@@ -97,6 +97,27 @@ HintlessCase backKeyPopup(const char* name, int op, std::function<bool()> moment
             [] { return running() == "Ad_Popup"; }};
 }
 
+// A tool taken and carried part of the way when the back key opens the popup: the finger is
+// lifted under the popup, so the operation never hears it, and after no the tool waits in
+// the air for the next touch.
+HintlessCase heldThroughPopup(const char* name, int op) {
+    return {name, op, [] { return runner::shownHint() != nullptr; },
+            [](Visit& v) {
+                const HintHand& hint = *runner::shownHint();
+                const Vec2 from = hintFrom(hint), to = hintTo(hint);
+                v.session.down(from);
+                for (int k = 1; k <= 10; ++k) {
+                    v.session.frames(1);
+                    v.session.move(from + (to - from) * (k / 30.f));
+                }
+                v.session.key(engine::Key::Back);
+                v.session.frames(2);
+                v.session.up(to);
+                v.session.wait(1);
+            },
+            [] { return running() == "Ad_Popup"; }};
+}
+
 std::function<bool()> after(double seconds) {
     auto end = std::make_shared<double>(-1);
     return [end, seconds] {
@@ -114,6 +135,10 @@ TEST(AutoplayWithoutHint, CarriesOnFromWhatTheScreenShows) {
         backKeyPopup("popup over germs", 3, after(30)),
         backKeyPopup("popup over gums", 4, after(30)),
         backKeyPopup("popup over the braces game", 4, [] { return running() == "BraceGame" && !director().isFading(); }),
+        heldThroughPopup("cleaning tool held when the popup came", 1),
+        heldThroughPopup("extraction tool held when the popup came", 2),
+        heldThroughPopup("germs tool held when the popup came", 3),
+        heldThroughPopup("gums tool held when the popup came", 4),
     };
     for (const HintlessCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,6 +183,29 @@ TEST(AutoplayReport, FinishedOnlyWhenTheOperationCompleted) {
             EXPECT_EQ(e["finished"].get<bool>(), thanked) << line;
         }
         EXPECT_EQ(reports, 4);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// From inside another operation (the popup over it, too) the autoplay goes back through the
+// back key and the popup's yes, then into the operation asked for.
+TEST(AutoplayOpen, LeavesAnotherOperationForTheOneAskedFor) {
+    for (bool popupOpen : {false, true}) {
+        SCOPED_TRACE(popupOpen ? "from the popup" : "from the operation");
+        Visit v(1);
+        ASSERT_TRUE(v.opened);
+        v.session.wait(5);
+        if (popupOpen) {
+            v.session.key(engine::Key::Back);
+            v.session.wait(1);
+            ASSERT_EQ(running(), "Ad_Popup");
+        }
+        ASSERT_TRUE(v.player.open(3));
+        EXPECT_EQ(running(), "Surgery3");
+        EXPECT_EQ(director().sceneStack().size(), 1u);
     }
 }
 
