@@ -37,11 +37,6 @@ constexpr float kPokeHeight = 0.85f;      // of the screen: above the patient, b
 engine::Scene* running() { return engine::Director::get().runningScene(); }
 std::string runningName() { return running() ? running()->name() : std::string(); }
 double now() { return engine::Director::get().time(); }
-bool onStack(const std::string& name) {
-    for (const engine::Scene* s : engine::Director::get().sceneStack())
-        if (s->name() == name) return true;
-    return false;
-}
 
 // The operation being played: the lowest operation scene on the stack (a popup or the
 // braces game may cover it), else the running scene.
@@ -89,7 +84,6 @@ bool sameHint(const HintHand* a, const HintHand* b) {
            a->to == b->to;
 }
 
-std::string operationScene(int op) { return "Surgery" + std::to_string(op); }
 
 }  // namespace
 
