@@ -84,7 +84,6 @@ bool sameHint(const HintHand* a, const HintHand* b) {
            a->to == b->to;
 }
 
-
 }  // namespace
 
 void Autoplay::tapAt(Vec2 world) {
@@ -210,6 +209,7 @@ void Autoplay::act() {
         session_.frames(6);
         return;
     }
+    if (operationOnStack() != opScene_) startPlaying(operationOnStack());
     shootChanges();
     smiled_ = smiled_ || patientSmiles(opScene_);
     // A piece that drops where it is let go goes before any hint: following a hint's
@@ -249,16 +249,20 @@ void Autoplay::waitOrPoke() {
     idleSince_ = now();
 }
 
-OperationResult Autoplay::playCurrent(double seconds) {
-    OperationResult result;
-    const std::string scene = operationOnStack();
-    if (scene.rfind("Surgery", 0) == 0) result.op = std::atoi(scene.c_str() + 7);
-    op_ = result.op;
+void Autoplay::startPlaying(const std::string& scene) {
+    op_ = scene.rfind("Surgery", 0) == 0 ? std::atoi(scene.c_str() + 7) : 0;
     opScene_ = scene;
     smiled_ = false;
     idleSince_ = now();
     shotScene_ = runningName();
     shotHint_ = 0;
+}
+
+OperationResult Autoplay::playCurrent(double seconds) {
+    const std::string scene = operationOnStack();
+    startPlaying(scene);
+    OperationResult result;
+    result.op = op_;
     const double start = now();
     const long touchesBefore = session_.touches();
     const double end = start + seconds;
