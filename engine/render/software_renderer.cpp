@@ -12,8 +12,6 @@
 namespace engine {
 namespace {
 
-// Below this a quad is flat (a node at scale 0) and covers no pixel centre.
-constexpr double kFlatDeterminant = 1e-12;
 // How close to one texel a pixel, centre on centre, a quad must be to be drawn untransformed.
 constexpr double kOneToOne = 1e-4;
 
@@ -24,9 +22,9 @@ using PixmanImage = std::unique_ptr<pixman_image_t, Unref>;
 
 // pixman only reads a source, but its API takes plain pointers.
 PixmanImage wrap(const std::uint32_t* bits, int width, int height, int strideWords) {
-    return PixmanImage(pixman_image_create_bits_no_clear(
-        PIXMAN_a8r8g8b8, width, height, const_cast<std::uint32_t*>(bits),
-        strideWords * int(sizeof(std::uint32_t))));
+    return PixmanImage(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, width, height,
+                                                         const_cast<std::uint32_t*>(bits),
+                                                         strideWords * int(sizeof(std::uint32_t))));
 }
 
 // Texels as pixman samples them. `plain` is drawn untransformed, one texel a pixel; `mapped`
@@ -37,7 +35,8 @@ struct Source {
     pixman_filter_t filter = PIXMAN_FILTER_NEAREST;
 
     Source(const std::uint32_t* bits, int width, int height, int strideWords)
-        : plain(wrap(bits, width, height, strideWords)), mapped(wrap(bits, width, height, strideWords)) {
+        : plain(wrap(bits, width, height, strideWords)),
+          mapped(wrap(bits, width, height, strideWords)) {
         pixman_image_set_repeat(plain.get(), PIXMAN_REPEAT_PAD);
         pixman_image_set_filter(mapped.get(), filter, nullptr, 0);
     }
@@ -76,7 +75,8 @@ struct PictureSources : RendererSlot::Data {
         for (Region& known : regions)
             if (known.texels == r) return known.source;
         const std::uint32_t* origin = bits + std::size_t(r.y0) * width + r.x0;
-        return regions.emplace_back(Region{r, Source(origin, r.x1 - r.x0, r.y1 - r.y0, width)}).source;
+        return regions.emplace_back(Region{r, Source(origin, r.x1 - r.x0, r.y1 - r.y0, width)})
+            .source;
     }
 };
 
@@ -124,44 +124,44 @@ PixelRect boxOf(const Affine& toPixel, const Rect& r, int width, int height) {
 }
 
 // Where a target pixel (x, y) reads its source: texel = m * (x, y, 1), in the source's own
-// texel coordinates; the rows of an affine matrix.
+// texel coordinates.
 struct TexelMap {
-    double m[2][3];
+    pixman_f_transform f;
 
     [[nodiscard]] bool oneToOne() const {
-        return near(m[0][0], 1) && near(m[0][1], 0) && near(m[1][0], 0) && near(m[1][1], 1) &&
-               near(m[0][2], std::round(m[0][2])) && near(m[1][2], std::round(m[1][2]));
+        return near(f.m[0][0], 1) && near(f.m[1][1], 1) && alignedToPixels();
     }
-    // Unturned and unmirrored or not, centre on centre: nearest reads what bilinear would.
+    // Unturned, mirrored or not, centre on centre: nearest reads what bilinear would.
     [[nodiscard]] bool alignedToPixels() const {
-        return near(std::abs(m[0][0]), 1) && near(m[0][1], 0) && near(m[1][0], 0) &&
-               near(std::abs(m[1][1]), 1) && near(m[0][2], std::round(m[0][2])) &&
-               near(m[1][2], std::round(m[1][2]));
+        return near(std::abs(f.m[0][0]), 1) && near(f.m[0][1], 0) && near(f.m[1][0], 0) &&
+               near(std::abs(f.m[1][1]), 1) && near(f.m[0][2], std::round(f.m[0][2])) &&
+               near(f.m[1][2], std::round(f.m[1][2]));
     }
-    [[nodiscard]] bool toPixman(pixman_transform_t& out) const {
-        pixman_f_transform f{};
-        for (int r = 0; r < 2; ++r)
-            for (int c = 0; c < 3; ++c) f.m[r][c] = m[r][c];
-        f.m[2][2] = 1;
-        return pixman_transform_from_pixman_f_transform(&out, &f);
+    [[nodiscard]] bool turned() const {
+        return std::abs(f.m[0][1]) > kOneToOne || std::abs(f.m[1][0]) > kOneToOne;
     }
     static bool near(double a, double b) { return std::abs(a - b) < kOneToOne; }
 };
 
+pixman_f_transform affine(double a, double b, double c, double d, double tx, double ty) {
+    return {{{a, c, tx}, {b, d, ty}, {0, 0, 1}}};
+}
+
 // The map of a quad showing `src` (texels, flipped as asked) of a source whose first texel
 // is `origin`; false for a flat quad.
-bool texelMap(const Affine& toPixel, const DrawQuad& q, const Rect& src, Vec2 origin, TexelMap& out) {
-    const double det = double(toPixel.a) * toPixel.d - double(toPixel.b) * toPixel.c;
-    if (std::abs(det) < kFlatDeterminant) return false;
-    // Pixel -> local point (y up, the image's top row at local y = h).
-    const double a = toPixel.d / det, b = -toPixel.b / det, c = -toPixel.c / det, d = toPixel.a / det;
-    const double tx = -(a * toPixel.tx + c * toPixel.ty), ty = -(b * toPixel.tx + d * toPixel.ty);
-    // Local point -> texel.
-    const double kx = (q.flipX ? -src.size.width : src.size.width) / q.size.width;
-    const double ox = (q.flipX ? src.maxX() : src.minX()) - origin.x;
-    const double ky = (q.flipY ? src.size.height : -src.size.height) / q.size.height;
-    const double oy = (q.flipY ? src.minY() : src.maxY()) - origin.y;
-    out = {{{kx * a, kx * c, kx * tx + ox}, {ky * b, ky * d, ky * ty + oy}}};
+bool texelMap(const Affine& toPixel, const DrawQuad& q, const Rect& src, Vec2 origin,
+              TexelMap& out) {
+    const pixman_f_transform localToPixel =
+        affine(toPixel.a, toPixel.b, toPixel.c, toPixel.d, toPixel.tx, toPixel.ty);
+    pixman_f_transform pixelToLocal;
+    if (!pixman_f_transform_invert(&pixelToLocal, &localToPixel)) return false;
+    // Local points have y up and the image's top row at local y = h.
+    const pixman_f_transform localToTexel =
+        affine((q.flipX ? -src.size.width : src.size.width) / q.size.width, 0, 0,
+               (q.flipY ? src.size.height : -src.size.height) / q.size.height,
+               (q.flipX ? src.maxX() : src.minX()) - origin.x,
+               (q.flipY ? src.minY() : src.maxY()) - origin.y);
+    pixman_f_transform_multiply(&out.f, &localToTexel, &pixelToLocal);
     return true;
 }
 
@@ -182,7 +182,9 @@ std::span<const Pass> passesFor(bool additive, bool tinted) {
     return additive ? std::span<const Pass>(kSolidAdditive) : kSolidNormal;
 }
 
-std::uint32_t scaled(std::uint8_t c, std::uint8_t by) { return (std::uint32_t(c) * by + 127) / 255; }
+std::uint32_t scaled(std::uint8_t c, std::uint8_t by) {
+    return (std::uint32_t(c) * by + 127) / 255;
+}
 
 // Where a composite reads its source: untransformed at an offset (source pixel = target
 // pixel + (dx, dy)) over `area`, or through the source's transform.
@@ -194,21 +196,21 @@ struct Placement {
 
 bool place(Source& src, const TexelMap& map, const PixelRect& texels, bool solid, Sampling sampling,
            Placement& out) {
-    const bool turned = std::abs(map.m[0][1]) > kOneToOne || std::abs(map.m[1][0]) > kOneToOne;
+    const bool turned = map.turned();
     if (solid && !turned) {
         out.image = src.plain.get();  // one colour: pixman's solid fill
         return true;
     }
     if (map.oneToOne()) {
         out.image = src.plain.get();
-        out.dx = int(std::lround(map.m[0][2]));
-        out.dy = int(std::lround(map.m[1][2]));
+        out.dx = int(std::lround(map.f.m[0][2]));
+        out.dy = int(std::lround(map.f.m[1][2]));
         out.area = meet(out.area, {-out.dx, -out.dy, texels.x1 - texels.x0 - out.dx,
                                    texels.y1 - texels.y0 - out.dy});
         return true;
     }
-    pixman_transform_t transform;
-    if (!map.toPixman(transform)) return false;  // too far out for pixman's fixed point
+    pixman_transform_t transform;  // fails when too far out for pixman's fixed point
+    if (!pixman_transform_from_pixman_f_transform(&transform, &map.f)) return false;
     // A solid colour keeps its hard edges; a picture drawn centre on centre is read as is.
     const bool smooth = sampling == Sampling::Bilinear && !solid && !map.alignedToPixels();
     src.set(turned ? PIXMAN_REPEAT_NONE : PIXMAN_REPEAT_PAD,
@@ -297,12 +299,14 @@ void SoftwareRenderer::Compositor::setColours(const DrawQuad& q) {
                          std::uint8_t(scaled(q.tint.b, a)));
 }
 
-void SoftwareRenderer::Compositor::draw(const DrawQuad& q, const Affine& worldToPixel, Sampling sampling) {
+void SoftwareRenderer::Compositor::draw(const DrawQuad& q, const Affine& worldToPixel,
+                                        Sampling sampling) {
     if (q.tint.a == 0 || q.size.width <= 0 || q.size.height <= 0) return;
     if (q.image && !hasPixels(*q.image)) return;
     const Affine toPixel = worldToPixel * q.transform;
     Placement at;
-    at.area = meet(boxOf(toPixel, Rect(0, 0, q.size.width, q.size.height), whole.x1, whole.y1), whole);
+    at.area =
+        meet(boxOf(toPixel, Rect(0, 0, q.size.width, q.size.height), whole.x1, whole.y1), whole);
     if (at.area.empty()) return;
 
     const PixelRect texels = q.image ? texelBounds(q.source, *q.image) : PixelRect{0, 0, 1, 1};
@@ -319,9 +323,9 @@ void SoftwareRenderer::Compositor::draw(const DrawQuad& q, const Affine& worldTo
         const PixelRect r = meet(at.area, clipBox);
         if (r.empty()) continue;
         for (const Pass& pass : passesFor(q.additive, tinted))
-            pixman_image_composite32(pass.op, at.image, pass.tintMask ? tint.get() : fade, frame.get(),
-                                     r.x0 + at.dx, r.y0 + at.dy, 0, 0, r.x0, r.y0, r.x1 - r.x0,
-                                     r.y1 - r.y0);
+            pixman_image_composite32(pass.op, at.image, pass.tintMask ? tint.get() : fade,
+                                     frame.get(), r.x0 + at.dx, r.y0 + at.dy, 0, 0, r.x0, r.y0,
+                                     r.x1 - r.x0, r.y1 - r.y0);
     }
 }
 
@@ -329,7 +333,8 @@ SoftwareRenderer::SoftwareRenderer(int width, int height, Size design) : design_
     target_.width = std::max(1, width);
     target_.height = std::max(1, height);
     target_.argb.assign(std::size_t(target_.width) * std::size_t(target_.height), 0);
-    const float sx = float(target_.width) / design.width, sy = float(target_.height) / design.height;
+    const float sx = float(target_.width) / design.width,
+                sy = float(target_.height) / design.height;
     worldToPixel_ = {sx, 0, 0, -sy, 0, float(target_.height)};
     compositor_ = std::make_unique<Compositor>(target_);
 }
@@ -346,7 +351,8 @@ void SoftwareRenderer::render(const DrawList& list) {
 Color SoftwareRenderer::pixel(int x, int y) const {
     x = std::clamp(x, 0, target_.width - 1);
     y = std::clamp(y, 0, target_.height - 1);
-    const std::uint32_t w = unpremultiply(target_.argb[std::size_t(y) * target_.width + std::size_t(x)]);
+    const std::uint32_t w =
+        unpremultiply(target_.argb[std::size_t(y) * target_.width + std::size_t(x)]);
     return {redOf(w), greenOf(w), blueOf(w), alphaOf(w)};
 }
 

@@ -1,5 +1,5 @@
-// PNG pictures: sizes from the header alone, every stored layout decoded to straight RGBA,
-// and bad files reported once and replaced by the cache's placeholder.
+// PNG pictures: sizes from the header alone, every stored layout decoded to the same colours
+// (premultiplied), and bad files reported once and replaced by the cache's placeholder.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -263,3 +263,32 @@ TEST(SoftwareRenderer, PicturePixelsMadeAnewShowOnTheNextFrame) {
     t.render(list);
     EXPECT_COLOR(t.pixel(30, 30), kBlue, 0);
 }
+
+TEST(SoftwareRenderer, PicturesBlendByTintAndOpacity) {
+    struct Case {
+        const char* what;
+        Color texel, tint, under;
+        bool additive;
+        Color expected;
+    } cases[] = {
+        {"tinted and half faded", {200, 100, 50, 255}, {255, 128, 0, 128}, kBlue, false, {100, 25, 127, 255}},
+        {"tinted and added", {200, 100, 50, 255}, {255, 128, 0, 128}, {0, 0, 100, 255}, true, {100, 25, 100, 255}},
+        {"half see-through picture", {200, 100, 50, 128}, kWhite, kBlue, false, {100, 50, 152, 255}},
+        {"see-through, tinted, faded", {200, 100, 50, 128}, {0, 255, 255, 128}, kRed, false, {191, 25, 13, 255}},
+    };
+    for (const Case& c : cases) {
+        const Image img = solidImage(4, 4, c.texel);
+        for (Sampling s : {Sampling::Nearest, Sampling::Bilinear}) {
+            DrawList list;
+            list.add(solid(Rect(0, 0, 64, 64), c.under));
+            DrawQuad q = textured(img, Rect(0, 0, 64, 64));
+            q.tint = c.tint;
+            q.additive = c.additive;
+            list.add(q);
+            SoftwareRenderer t(64, 64, kDesign);
+            t.setSampling(s);
+            t.render(list);
+            EXPECT_COLOR(t.pixel(30, 30), c.expected, 2) << c.what;
+        }
+    }
+}
