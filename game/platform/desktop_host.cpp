@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
 void DesktopHostBridge::callStatic(const char* method) {
     if (onCall) onCall(method);
+    if (onExit && std::string_view(method) == "exitByBackKey") onExit();
 }
 
 bool DesktopHostBridge::openURL(const std::string& url) {

@@ -12,6 +12,9 @@ class DesktopHostBridge : public HostBridge {
 public:
     std::function<void(const std::string& method)> onCall;
     std::function<void(const std::string& url)> onOpenURL;
+    // The host's exit ("exitByBackKey"): set, it ends the program (a window run); unset,
+    // the call is only reported (headless).
+    std::function<void()> onExit;
     bool openInBrowser = false;
 
     void callStatic(const char* method) override;
