@@ -11,6 +11,7 @@ packages=(
   libcairo2-dev libmp3lame-dev
   default-jdk-headless
   clang libclang-rt-14-dev
+  xvfb xdotool evilwm libx11-dev
 )
 
 missing=()
