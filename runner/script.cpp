@@ -1,6 +1,5 @@
 #include "runner/script.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <istream>
@@ -10,19 +9,30 @@
 #include "engine/core/node.hpp"
 #include "runner/autoplay.hpp"
 #include "runner/node_path.hpp"
+#include "runner/number_args.hpp"
 #include "runner/session.hpp"
 
 namespace runner {
 namespace {
 
-// Argument kinds: n number, i whole number, w word (path, file, key name).
+// Argument kinds: x coordinate, s seconds, f frame count, u seed, p frame side in pixels,
+// w word (path, file, key name).
+const std::map<char, NumberArg>& numberKinds() {
+    static const std::map<char, NumberArg> kinds = {
+        {'x', kCoordinateArg}, {'s', kSecondsArg}, {'f', kFrameCountArg},
+        {'u', kSeedArg},       {'p', kFrameSideArg},
+    };
+    return kinds;
+}
+
 struct Spec {
     std::string args;
     bool needsLaunch = true;
     std::function<void(const Command&, Session&)> run;
 };
 
-double num(const Command& c, size_t i) { return std::stod(c.args[i]); }
+// Checked when the script was read, so it parses here.
+double num(const Command& c, size_t i) { return engine::parseNumber(c.args[i]).value; }
 engine::Vec2 point(const Command& c, size_t i) {
     return {static_cast<float>(num(c, i)), static_cast<float>(num(c, i + 1))};
 }
@@ -48,25 +58,25 @@ void drag(Session& s, engine::Vec2 from, engine::Vec2 to, double seconds) {
 
 const std::map<std::string, Spec>& commands() {
     static const std::map<std::string, Spec> table = {
-        {"seed", {"i", false, [](const Command& c, Session& s) {
+        {"seed", {"u", false, [](const Command& c, Session& s) {
              if (s.launched()) throw ScriptError(c.line, "seed must come before the game starts");
-             s.setSeed(static_cast<std::uint32_t>(std::stoul(c.args[0])));
+             s.setSeed(static_cast<std::uint32_t>(num(c, 0)));
          }}},
-        {"frame", {"ii", false, [](const Command& c, Session& s) {
+        {"frame", {"pp", false, [](const Command& c, Session& s) {
              if (s.launched()) throw ScriptError(c.line, "frame must come before the game starts");
              s.setFrame({static_cast<float>(num(c, 0)), static_cast<float>(num(c, 1))});
          }}},
-        {"wait", {"n", true, [](const Command& c, Session& s) { s.wait(num(c, 0)); }}},
-        {"frames", {"i", true, [](const Command& c, Session& s) { s.frames(std::stol(c.args[0])); }}},
-        {"down", {"nn", true, [](const Command& c, Session& s) { s.down(point(c, 0)); }}},
-        {"move", {"nn", true, [](const Command& c, Session& s) { s.move(point(c, 0)); }}},
-        {"up", {"nn", true, [](const Command& c, Session& s) { s.up(point(c, 0)); }}},
-        {"tap", {"nn", true, [](const Command& c, Session& s) {
+        {"wait", {"s", true, [](const Command& c, Session& s) { s.wait(num(c, 0)); }}},
+        {"frames", {"f", true, [](const Command& c, Session& s) { s.frames(std::lround(num(c, 0))); }}},
+        {"down", {"xx", true, [](const Command& c, Session& s) { s.down(point(c, 0)); }}},
+        {"move", {"xx", true, [](const Command& c, Session& s) { s.move(point(c, 0)); }}},
+        {"up", {"xx", true, [](const Command& c, Session& s) { s.up(point(c, 0)); }}},
+        {"tap", {"xx", true, [](const Command& c, Session& s) {
              s.down(point(c, 0));
              s.frames(1);
              s.up(point(c, 0));
          }}},
-        {"drag", {"nnnnn", true, [](const Command& c, Session& s) {
+        {"drag", {"xxxxs", true, [](const Command& c, Session& s) {
              drag(s, point(c, 0), point(c, 2), num(c, 4));
          }}},
         {"tap-node", {"w", true, [](const Command& c, Session& s) {
@@ -75,7 +85,7 @@ const std::map<std::string, Spec>& commands() {
              s.frames(1);
              s.up(p);
          }}},
-        {"drag-node", {"wwn", true, [](const Command& c, Session& s) {
+        {"drag-node", {"wws", true, [](const Command& c, Session& s) {
              drag(s, centre(c, 0), centre(c, 1), num(c, 2));
          }}},
         {"key", {"w", true, [](const Command& c, Session& s) {
@@ -90,25 +100,13 @@ const std::map<std::string, Spec>& commands() {
         {"screenshot", {"w", true, [](const Command& c, Session& s) {
              if (!s.screenshot(c.args[0])) throw ScriptError(c.line, "cannot write '" + c.args[0] + "'");
          }}},
-        {"autoplay", {"n", true, [](const Command& c, Session& s) {
+        {"autoplay", {"s", true, [](const Command& c, Session& s) {
              const OperationResult r = Autoplay(s).playCurrent(num(c, 0));
              s.events().emit("autoplay", {{"op", r.op}, {"finished", r.finished},
                                           {"seconds", round3(r.seconds)}, {"touches", r.touches}});
          }}},
     };
     return table;
-}
-
-bool isNumber(const std::string& s, bool whole) {
-    if (s.empty()) return false;
-    if (whole) {
-        long v = 0;
-        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        return ec == std::errc() && end == s.data() + s.size();
-    }
-    double v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(v);
 }
 
 void check(const Command& c, const Spec& spec) {
@@ -119,16 +117,11 @@ void check(const Command& c, const Spec& spec) {
                                       std::to_string(spec.args.size()) + " argument(s), got " +
                                       std::to_string(c.args.size()));
     for (size_t i = 0; i < spec.args.size() && i < c.args.size(); ++i) {
-        const char kind = spec.args[i];
-        if (kind != 'w' && !isNumber(c.args[i], kind == 'i'))
-            throw ScriptError(c.line, "'" + c.args[i] + "' is not a " +
-                                          (kind == 'i' ? "whole number" : "number"));
+        const auto kind = numberKinds().find(spec.args[i]);
+        if (kind == numberKinds().end()) continue;
+        if (const std::string fault = numberArgFault(c.args[i], kind->second); !fault.empty())
+            throw ScriptError(c.line, fault);
     }
-    if ((c.name == "wait" || c.name == "drag" || c.name == "drag-node" || c.name == "autoplay") &&
-        std::stod(c.args.back()) < 0)
-        throw ScriptError(c.line, "a duration cannot be negative");
-    if (c.name == "frames" && std::stol(c.args[0]) < 0)
-        throw ScriptError(c.line, "a frame count cannot be negative");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/assets/png_loader.hpp"
 #include "engine/audio/mirror_player.hpp"
 #include "engine/audio/recording_player.hpp"
 #include "engine/core/application.hpp"
@@ -12,11 +11,11 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/platform/recording_settings.hpp"
-#include "engine/render/software_renderer.hpp"
 #include "game/app/app_entry.hpp"
 #include "game/app/globals.hpp"
 #include "game/platform/desktop_host.hpp"
 #include "runner/node_path.hpp"
+#include "runner/platform_services.hpp"
 
 namespace runner {
 
@@ -51,7 +50,7 @@ Session::Session(std::ostream& out, LiveServices live)
     resetGlobals();
     events_.clock = [] { return engine::Director::get().time(); };
     engine::setLogSink([this](const std::string& line) { events_.emit("log", {{"text", line}}); });
-    engine::installAssetPictures();
+    installAssetReaders();
 
     services_->audio.onEvent = [this](const engine::AudioEvent& e) {
         events_.emit(engine::toString(e.kind), audioFields(e));
@@ -151,12 +150,9 @@ bool Session::dump(const std::string& path) {
 }
 
 bool Session::screenshot(const std::string& file) {
-    const engine::Size size = engine::Director::get().visibleSize();
-    engine::SoftwareRenderer renderer(static_cast<int>(size.width), static_cast<int>(size.height), size);
     engine::DrawList list;
     engine::Director::get().render(list);
-    renderer.render(list);
-    return engine::writePng(renderer.image(), file);
+    return writeScreenshot(list, engine::Director::get().visibleSize(), file);
 }
 
 }  // namespace runner

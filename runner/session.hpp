@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/design.hpp"
 #include "engine/core/director.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/math.hpp"
@@ -29,7 +30,7 @@ namespace runner {
 struct LiveServices {
     engine::AudioPlayer* speaker = nullptr;
     engine::SettingsStore* settings = nullptr;
-    bool openInBrowser = false;
+    std::function<bool(const std::string& url)> openInBrowser;  // true when opened
     bool exitEndsRun = false;
 };
 
@@ -81,7 +82,7 @@ private:
     EventLog events_;
     std::unique_ptr<Services> services_;
     std::uint32_t seed_ = 1;
-    engine::Size frame_{768, 1024};
+    engine::Size frame_ = engine::kDesignSize;
     bool launched_ = false;
     bool stopped_ = false;
     long touches_ = 0;

@@ -16,6 +16,7 @@
 #include "engine/core/director.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/file_settings.hpp"
+#include "engine/platform/open_address.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/sdl_window.hpp"
 #include "runner/autoplay.hpp"
@@ -115,7 +116,7 @@ struct LiveDevices {
 
     LiveServices services() {
         if (!speaker) engine::log("sound device unavailable: playing without sound");
-        return {.speaker = speaker.get(), .settings = &settings, .openInBrowser = true, .exitEndsRun = true};
+        return {.speaker = speaker.get(), .settings = &settings, .openInBrowser = engine::openInSystemBrowser, .exitEndsRun = true};
     }
 };
 

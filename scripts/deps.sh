@@ -6,9 +6,9 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-mixer-dev libpng-dev
+  libsdl2-dev libsdl2-mixer-dev libpng-dev libpixman-1-dev
   libpugixml-dev nlohmann-json3-dev
-  libcairo2-dev libmp3lame-dev
+  libcairo2-dev libmp3lame-dev libmpg123-dev
   default-jdk-headless
   clang libclang-rt-14-dev
   xvfb xdotool evilwm libx11-dev

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/audio/audio_player.hpp"
+#include "engine/core/design.hpp"
 #include "engine/core/layer.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/runtime.hpp"
@@ -60,7 +61,7 @@ struct Director::Impl {
     double interval = 1.0 / 60;
     bool animating = true;
     bool stats = false;
-    Size frame{768, 1024};
+    Size frame = kDesignSize;
     std::optional<Size> design;
 
     AudioPlayer* audio = nullptr;
@@ -432,22 +433,26 @@ SettingsStore& Director::settings() const {
 
 void Director::render(DrawList& out) const {
     const Impl& m = *impl_;
-    auto drawStack = [&](const std::vector<std::unique_ptr<Scene>>& scenes) {
-        for (const auto& s : scenes) s->visit(out, Affine::identity(), false);
+    auto drawStack = [&](const std::vector<std::unique_ptr<Scene>>& scenes, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) scenes[i]->visit(out, Affine::identity(), false);
     };
-    if (!m.fade.active || m.fade.op == SceneOp::Push) {
-        drawStack(m.stack);
+    if (!m.fade.active) {
+        drawStack(m.stack, m.stack.size());
         return;
     }
-    // Replace: the old scene darkens to black, then the new one comes out of it.
+    // The old picture darkens to black, then the new one comes out of it: for a replace the
+    // old picture is the leaving scenes, for a push the stack without its new top.
     double half = m.fade.duration / 2;
     double t = m.fade.elapsed;
     double alpha;
     if (t < half) {
-        drawStack(m.fade.leaving);
+        if (m.fade.op == SceneOp::Push)
+            drawStack(m.stack, m.stack.size() - 1);
+        else
+            drawStack(m.fade.leaving, m.fade.leaving.size());
         alpha = half > 0 ? t / half : 1;
     } else {
-        drawStack(m.stack);
+        drawStack(m.stack, m.stack.size());
         alpha = half > 0 ? 1 - (t - half) / half : 0;
     }
     DrawQuad q;

@@ -100,7 +100,9 @@ public:
     [[nodiscard]] SettingsStore& settings() const;  // an in-memory store when none is set
 
     // ---- drawing -----------------------------------------------------------------------
-    // Visits the stack into a draw list in world (design) coordinates, fades included.
+    // Visits the stack into a draw list in world (design) coordinates, fades included: a
+    // replace or a push fade darkens the old picture to black in its first half and
+    // lightens the new one out of black in its second.
     void render(DrawList& out) const;
 
     // Internal: called by nodes.

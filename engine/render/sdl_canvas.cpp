@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/argb.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/damage.hpp"
 
@@ -40,19 +41,21 @@ void SdlCanvas::dropTextures() {
 // The texture of an image, made on first use; null when SDL cannot hold it.
 SDL_Texture* SdlCanvas::textureFor(const Image& img) {
     Texture& t = textures_[&img];
-    if (t.handle && t.pixels == img.rgba.data() && t.width == img.width && t.height == img.height)
+    if (t.handle && t.pixels == img.argb.data() && t.width == img.width && t.height == img.height)
         return t.handle;
     if (t.handle) SDL_DestroyTexture(t.handle);
     t = {};
-    t.handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+    t.handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                  img.width, img.height);
     if (!t.handle) {
         log(std::string("window: cannot make a texture of ") + std::to_string(img.width) + "x" +
             std::to_string(img.height) + " (" + SDL_GetError() + ")");
         return nullptr;
     }
-    SDL_UpdateTexture(t.handle, nullptr, img.rgba.data(), img.width * 4);
-    t.pixels = img.rgba.data();
+    // Straight colours, for SDL's blend modes (the software renderer has no premultiplied one).
+    const std::vector<std::uint32_t> straight = straightPixels(img);
+    SDL_UpdateTexture(t.handle, nullptr, straight.data(), img.width * 4);
+    t.pixels = img.argb.data();
     t.width = img.width;
     t.height = img.height;
     return t.handle;

@@ -39,7 +39,7 @@ public:
 private:
     struct Texture {
         SDL_Texture* handle = nullptr;
-        const std::uint8_t* pixels = nullptr;  // to notice an Image reborn at the same address
+        const std::uint32_t* pixels = nullptr;  // to notice an Image reborn at the same address
         int width = 0, height = 0;
     };
 

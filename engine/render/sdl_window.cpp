@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/argb.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/sdl_canvas.hpp"
 
@@ -218,9 +219,9 @@ bool SdlWindow::open(const char* title, Size design, Size frame) {
 
 void SdlWindow::setIcon(const Image& icon) {
     if (!impl_->window || icon.width <= 0 || icon.height <= 0) return;
+    std::vector<std::uint32_t> straight = straightPixels(icon);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(icon.rgba.data()), icon.width, icon.height, 32, icon.width * 4,
-        SDL_PIXELFORMAT_RGBA32);
+        straight.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return;
     SDL_SetWindowIcon(impl_->window, surface);
     SDL_FreeSurface(surface);
@@ -296,8 +297,8 @@ Image SdlWindow::screenshot() {
     const Size px = pixelSize();
     img.width = int(px.width);
     img.height = int(px.height);
-    img.rgba.resize(std::size_t(img.width) * std::size_t(img.height) * 4);
-    if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(),
+    img.argb.resize(std::size_t(img.width) * std::size_t(img.height));
+    if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, img.argb.data(),
                              img.width * 4) != 0) {
         log(std::string("window: cannot read the frame back (") + SDL_GetError() + ")");
         return {};

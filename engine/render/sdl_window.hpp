@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/design.hpp"
 #include "engine/core/director.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/picture.hpp"
@@ -27,7 +28,7 @@ struct WindowEvent {
 
 class SdlWindow {
 public:
-    static constexpr Size kDesignSize{768, 1024};
+    static constexpr Size kDesignSize = ::engine::kDesignSize;
 
     SdlWindow();
     ~SdlWindow();

@@ -1,7 +1,5 @@
 #include "game/platform/desktop_host.hpp"
 
-#include <SDL.h>
-
 #include <string_view>
 
 void DesktopHostBridge::callStatic(const char* method) {
@@ -11,5 +9,5 @@ void DesktopHostBridge::callStatic(const char* method) {
 
 bool DesktopHostBridge::openURL(const std::string& url) {
     if (onOpenURL) onOpenURL(url);
-    return !openInBrowser || SDL_OpenURL(url.c_str()) == 0;
+    return !openInBrowser || openInBrowser(url);
 }

@@ -15,7 +15,7 @@ public:
     // The host's exit ("exitByBackKey"): set, it ends the program (a window run); unset,
     // the call is only reported (headless).
     std::function<void()> onExit;
-    bool openInBrowser = false;
+    std::function<bool(const std::string& url)> openInBrowser;  // true when opened
 
     void callStatic(const char* method) override;
     // True when the address was handed on: to the browser, or only reported when headless.

@@ -32,8 +32,7 @@ protected:
     Color pixel(const Image& img, float designX, float designY) const {
         const int x = int(designX / 768 * float(img.width));
         const int y = int((1024 - designY) / 1024 * float(img.height));
-        const std::uint8_t* p = &img.rgba[std::size_t(y * img.width + x) * 4];
-        return {p[0], p[1], p[2], p[3]};
+        return render_test::texel(img, x, y);
     }
     static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
 
@@ -244,8 +243,7 @@ TEST_F(DummyWindow, ResizedWindowKeepsTheFrameShapeBetweenBars) {
         auto at = [&](float fx, float fy) {  // a point of the frame, 0..1 from the top left
             const int x = int(c.frame.minX() + fx * c.frame.size.width);
             const int y = int(c.frame.minY() + fy * c.frame.size.height);
-            const std::uint8_t* p = &shot.rgba[std::size_t(y * shot.width + x) * 4];
-            return Color{p[0], p[1], p[2], p[3]};
+            return render_test::texel(shot, x, y);
         };
         EXPECT_COLOR(at(0.02f, 0.98f), kRed, 0);
         EXPECT_COLOR(at(0.48f, 0.52f), kRed, 0);
@@ -383,8 +381,8 @@ TEST_F(DummyWindow, SmallChangesRepaintOnlyTheirPlaceAndLookTheSameAsAWholeFrame
         const Image partial = window.screenshot();
         window.forgetTextures();  // paints the last frame whole for the next read
         const Image whole = window.screenshot();
-        ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
-        EXPECT_TRUE(partial.rgba == whole.rgba);
+        ASSERT_EQ(partial.argb.size(), whole.argb.size());
+        EXPECT_TRUE(partial.argb == whole.argb);
     }
 }
 

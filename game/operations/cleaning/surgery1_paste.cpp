@@ -21,21 +21,18 @@ constexpr double kHintAfterBrushing = 0.5;
 
 // ---- phase 1: the tap on the brush opens the popup -----------------------------------
 
-bool Surgery1::hitsBrushPanel(Vec2 p) const { return hitsBox(tool(kBrush).P, p); }
-
 void Surgery1::takePasteStart(Vec2) {
     phaseDone[kPasteStart] = true;  // the brush stays on the panel
-    paste_.open(tool(kBrush).P, darkOverlay, [this] { scheduleHint(kHintAfterPopup); });
+    paste_.open(tool(kBrush).P, darkOverlay, [this] { cycle_.scheduleHint(kHintAfterPopup); });
 }
 
 void Surgery1::hintPasteStart() { Gen.SetScaleInstruction(this, tool(kBrush).home, 0); }
 
 // ---- phase 2: the three listed objects ------------------------------------------------
 
-bool Surgery1::hitsObjectPanel(Vec2 p) const { return hitsBox(paste_.panelFor(itemCount), p); }
-
 void Surgery1::takeObject(Vec2 p) {
-    toolInHand[kObjects] = true;
+    if (!hitsBox(paste_.panelFor(itemCount), p)) return;
+    cycle_.takeUp(kObjects);
     paste_.takePanel(itemCount, p);
 }
 
@@ -57,7 +54,7 @@ void Surgery1::objectSettled() {
         phaseDone[kObjects] = false;
         toolInHand[kObjects] = false;
     }
-    scheduleHint(kHintAfterObject);
+    cycle_.scheduleHint(kHintAfterObject);
 }
 
 void Surgery1::returnObject() { paste_.returnPanel(itemCount); }
@@ -66,10 +63,9 @@ void Surgery1::hintObject() { moveHint(paste_.panelHome(itemCount), machineZone-
 
 // ---- phase 3: the paste tube ----------------------------------------------------------
 
-bool Surgery1::hitsPasteTube(Vec2 p) const { return hitsBox(pasteTube, p); }
-
 void Surgery1::takePaste(Vec2 p) {
-    toolInHand[kPaste] = true;
+    if (!hitsBox(pasteTube, p)) return;
+    cycle_.takeUp(kPaste);
     paste_.takeTube(p);
 }
 
@@ -79,7 +75,7 @@ void Surgery1::movePaste(Vec2 p) {
     phaseDone[kPaste] = true;
     paste_.seatFill([this] {
         show_particle(machine->position());
-        scheduleHint(kHintAfterPaste);
+        cycle_.scheduleHint(kHintAfterPaste);
     });
 }
 
@@ -89,9 +85,8 @@ void Surgery1::hintPaste() { moveHint(pasteTube->position(), machineZone->positi
 
 // ---- phase 4: cranking ----------------------------------------------------------------
 
-bool Surgery1::hitsMachine(Vec2 p) const { return hitsBox(machine, p); }
-
-void Surgery1::takeMachine(Vec2) {
+void Surgery1::takeMachine(Vec2 p) {
+    if (!hitsBox(machine, p)) return;
     toolInHand[kMachine] = true;
     inputLocked = true;
     if (strokeCount == 0) Gen.ClearInstruction(this);
@@ -107,7 +102,7 @@ void Surgery1::machineDone() {
     tool(kBrush).P->setPicture("S1BrushP1.png");  // the brush now carries paste
     phaseDone[kMachine] = true;
     show_particle(machine->position());
-    paste_.close(darkOverlay, [this] { scheduleHint(kHintAfterPopup); });
+    paste_.close(darkOverlay, [this] { cycle_.scheduleHint(kHintAfterPopup); });
 }
 
 void Surgery1::returnMachine() { paste_.stopRunning(loopSoundOn); }
@@ -119,10 +114,7 @@ void Surgery1::hintMachine() {
 
 // ---- phase 5: brushing ----------------------------------------------------------------
 
-void Surgery1::takeBrush(Vec2 p) {
-    toolInHand[kBrushing] = true;
-    takeTool(kBrush, p);
-}
+void Surgery1::takeBrush(Vec2 p) { takeTool(kBrush, p); }
 
 void Surgery1::moveBrush(Vec2 p) {
     tool(kBrush).follow(p);
@@ -148,7 +140,7 @@ void Surgery1::brushingDone() {
         brush.tickOff();
         brush.P->setPicture("S1BrushP.png");
         brush.P->setVisible(true);
-        scheduleHint(kHintAfterBrushing);
+        cycle_.scheduleHint(kHintAfterBrushing);
     });
 }
 

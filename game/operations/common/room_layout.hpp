@@ -1,4 +1,4 @@
-// Points every operation scene shares: the middle of the 768 x 1024 design (background,
+// Points every operation scene shares: the middle of the design (background,
 // chair, dimmer), where the mouth sits on the patient in the chair, the tool panel before
 // the tall layout lowers it by T, and the point far off the screen where a node waits out
 // of sight and out of every hit test.

@@ -1,5 +1,5 @@
-// Operation 2: the scene's build in drawing order, the buttons, the back key, the patient's
-// voice and this scene's copies of the tool slides and the sparkle.
+// Operation 2: the scene's build in drawing order, the step table, the buttons, the back
+// key, the patient's voice and this scene's copies of the tool slides and the sparkle.
 #include "game/operations/extraction/surgery2.hpp"
 
 #include <string>
@@ -64,6 +64,36 @@ const std::array<Vec2, Surgery2::kItems> kTrayPlaces{{{145, 60}, {180, 65}, {215
 
 }  // namespace
 
+// One row a step. The tools answer in step order, the jar first closed, then open; a tool
+// let go early flies home in 0.7 s and its step is offered again. The chooser has no tool:
+// it answers every touch itself.
+const std::array<Surgery2::Row, 9> Surgery2::kSteps{{
+    {.slot = 0, .opacity = kEnabled, .held = 0, .take = &Surgery2::takeWaterTool,
+     .drag = &Surgery2::moveWaterTool, .giveBack = &Surgery2::returnWaterTool,
+     .hint = &Surgery2::hintWater, .hintAfterGiveBack = kFlyHome},
+    {.slot = 1, .opacity = kEnabled, .held = 1, .take = &Surgery2::takeTweezers,
+     .drag = &Surgery2::moveTweezers, .giveBack = &Surgery2::returnTweezers,
+     .hint = &Surgery2::hintFragments, .hintAfterGiveBack = kFlyHome,
+     .keepsHold = &Surgery2::tweezersFull},
+    {.slot = 2, .opacity = kEnabled, .held = 2, .take = &Surgery2::takePliers,
+     .drag = &Surgery2::movePliers, .giveBack = &Surgery2::returnPliers,
+     .hint = &Surgery2::hintPulling, .hintAfterGiveBack = kFlyHome},
+    {.slot = 3, .opacity = kEnabled, .take = &Surgery2::tapJar, .hint = &Surgery2::hintJar},
+    {.slot = 3, .opacity = kOpened, .held = 3, .take = &Surgery2::takeSwab,
+     .drag = &Surgery2::moveSwab, .giveBack = &Surgery2::returnSwab,
+     .hint = &Surgery2::hintWiping, .hintAfterGiveBack = kFlyHome},
+    {.slot = 4, .opacity = kEnabled, .held = 4, .take = &Surgery2::takePlacer,
+     .drag = &Surgery2::movePlacer, .giveBack = &Surgery2::returnPlacer,
+     .hint = &Surgery2::hintPlacing, .hintAfterGiveBack = kFlyHome},
+    {.hint = &Surgery2::hintChoosing, .anyTouch = &Surgery2::touchChooser},
+    {.slot = 5, .opacity = kEnabled, .held = 5, .take = &Surgery2::takeFiller,
+     .drag = &Surgery2::moveFiller, .giveBack = &Surgery2::returnFiller,
+     .hint = &Surgery2::hintFilling, .hintAfterGiveBack = kFlyHome},
+    {.slot = 6, .opacity = kEnabled, .held = 6, .take = &Surgery2::takeSpray,
+     .drag = &Surgery2::moveSpray, .giveBack = &Surgery2::returnSpray,
+     .hint = &Surgery2::hintSpraying, .hintAfterGiveBack = kFlyHome},
+}};
+
 std::unique_ptr<Scene> Surgery2::createScene() { return sceneWith<Surgery2>("Surgery2"); }
 
 bool Surgery2::init() {
@@ -80,7 +110,8 @@ bool Surgery2::init() {
 
     inputLocked = true;
     phase = kWater;
-    scheduleHint(kFirstHint);
+    cycle_.attach(buttons_, &Surgery2::panelPicture);
+    cycle_.scheduleHint(kFirstHint);
     schedule("replace", [this] { replace(0); }, kVoiceEvery);
     return true;
 }

@@ -1,5 +1,5 @@
-// Operation 3: the scene and its layout, built in drawing order, and its idle life (tears,
-// blink, hopping germs, the patient's voice).
+// Operation 3: the scene and its layout, built in drawing order, the phase table, and its
+// idle life (tears, blink, hopping germs, the patient's voice).
 #include "game/operations/germs/surgery3.hpp"
 
 #include <optional>
@@ -36,6 +36,7 @@ constexpr int kPopupZ = 10, kAbovePopupZ = 11;
 constexpr int kHiddenZ = -100;  // behind the background: hit boxes only
 constexpr float kOffPanel = 500;  // tools wait this far (plus T) below their homes
 constexpr double kToolsEnterAfter = 1, kVoiceEvery = 10;
+constexpr double kToolReturnHint = 0.5, kMachineReturnHint = 0;
 
 const std::array<Vec2, Surgery3::kGermCount> kMouthGermsAt{
     {{333, 455}, {377, 451}, {413, 449}, {447, 446}}};
@@ -105,6 +106,48 @@ std::string charPicture(const char* kind) {
 
 }  // namespace
 
+// Chain order is play order; a row without a slot tests the touch itself, a row with
+// nothing in hand is a tap. A tool given back is home in 0.5 s, when its hint comes; the
+// machine stops at once.
+const std::array<Surgery3::Row, Surgery3::kPhaseCount> Surgery3::kPhases{{
+    {.slot = kSuction, .held = kSuck, .take = &Surgery3::startSuction,
+     .drag = &Surgery3::dragSuction, .giveBack = &Surgery3::returnSuction,
+     .hint = &Surgery3::hintSuction, .hintAfterGiveBack = kToolReturnHint},
+    {.slot = kFillingMachine, .held = kFilling, .take = &Surgery3::startFilling,
+     .drag = &Surgery3::dragFilling, .giveBack = &Surgery3::returnFilling,
+     .hint = &Surgery3::hintFilling, .hintAfterGiveBack = kToolReturnHint},
+    {.take = &Surgery3::startDropper, .hint = &Surgery3::hintDropper},
+    {.slot = kMagnifier, .held = kGermScan, .take = &Surgery3::startMagnifier,
+     .drag = &Surgery3::dragMagnifier, .giveBack = &Surgery3::returnMagnifier,
+     .hint = &Surgery3::hintMagnifier, .hintAfterGiveBack = kToolReturnHint},
+    {.take = &Surgery3::startGermHunt},
+    {.slot = kCandyRemover, .held = kCandySweep, .take = &Surgery3::startCandyRemover,
+     .drag = &Surgery3::dragCandyRemover, .giveBack = &Surgery3::returnCandyRemover,
+     .hint = &Surgery3::hintCandyRemover, .hintAfterGiveBack = kToolReturnHint},
+    {.slot = kBrush, .take = &Surgery3::startPastePopup, .hint = &Surgery3::hintPastePopup},
+    {.held = kObjectDrop, .take = &Surgery3::startObject, .drag = &Surgery3::dragObject,
+     .giveBack = &Surgery3::returnObject, .hint = &Surgery3::hintObject,
+     .hintAfterGiveBack = kToolReturnHint},
+    {.held = kPasteCup, .take = &Surgery3::startPasteCup, .drag = &Surgery3::dragPasteCup,
+     .giveBack = &Surgery3::returnPasteCup, .hint = &Surgery3::hintPasteCup,
+     .hintAfterGiveBack = kToolReturnHint},
+    {.held = kMachineCrank, .take = &Surgery3::startMachine, .drag = &Surgery3::dragMachine,
+     .giveBack = &Surgery3::returnMachine, .hint = &Surgery3::hintMachine,
+     .hintAfterGiveBack = kMachineReturnHint},
+    {.slot = kBrush, .held = kBrushing, .take = &Surgery3::startBrush,
+     .drag = &Surgery3::dragBrush, .giveBack = &Surgery3::returnBrush,
+     .hint = &Surgery3::hintBrush, .hintAfterGiveBack = kToolReturnHint},
+    {.slot = kXray, .held = kXrayScan, .take = &Surgery3::startXray, .drag = &Surgery3::dragXray,
+     .giveBack = &Surgery3::returnXray, .hint = &Surgery3::hintXray,
+     .hintAfterGiveBack = kToolReturnHint},
+    {.held = kToothPuzzle, .take = &Surgery3::startPiece, .drag = &Surgery3::dragPiece,
+     .giveBack = &Surgery3::returnPiece, .hint = &Surgery3::hintPiece,
+     .hintAfterGiveBack = kToolReturnHint, .anyRelease = &Surgery3::dropTest},
+    {.slot = kSpray, .held = kSpraying, .take = &Surgery3::startSpray,
+     .drag = &Surgery3::dragSpray, .giveBack = &Surgery3::returnSpray,
+     .hint = &Surgery3::hintSpray, .hintAfterGiveBack = kToolReturnHint},
+}};
+
 std::unique_ptr<Scene> Surgery3::createScene() { return sceneWith<Surgery3>("Surgery3"); }
 
 bool Surgery3::init() {
@@ -126,6 +169,7 @@ bool Surgery3::init() {
     buildMarkers();
     patient_.startCrying();
     patient_.startBlinking();
+    cycle_.attach(buttons_, &Surgery3::panelPicture);
     scheduleOnce("ToolEntryActions", [this] { ToolEntryActions(0); }, kToolsEnterAfter);
     schedule("playCharVac", [this] { playCharVac(0); }, kVoiceEvery);
     return true;

@@ -53,7 +53,7 @@ float dropperAwayY() { return kDropperAway.y + static_cast<float>(ToolPosI5); }
 
 // ---- phase 1: suction ------------------------------------------------------------------
 
-void Surgery3::startSuction(Vec2 p) { startDragTool(kSuction, kSuck, p); }
+void Surgery3::startSuction(Vec2 p) { takeDragTool(kSuction, p); }
 
 void Surgery3::dragSuction(Vec2 p) {
     op::OperationTool& suction = tool(kSuction);
@@ -69,7 +69,7 @@ void Surgery3::dragSuction(Vec2 p) {
             suction.P->setVisible(true);
             suction.tickOff();
             show_particle(mouthBack->position());
-            scheduleHint(kHintAfterTool);
+            cycle_.scheduleHint(kHintAfterTool);
         })));
 }
 
@@ -79,7 +79,7 @@ void Surgery3::hintSuction() { moveHint(tool(kSuction).home, mouthMarker->positi
 
 // ---- phase 2: filling, once per cavity --------------------------------------------------
 
-void Surgery3::startFilling(Vec2 p) { startDragTool(kFillingMachine, kFilling, p); }
+void Surgery3::startFilling(Vec2 p) { takeDragTool(kFillingMachine, p); }
 
 void Surgery3::dragFilling(Vec2 p) {
     tool(kFillingMachine).follow(p);
@@ -114,7 +114,7 @@ void Surgery3::openCrackPopup() {
                                     if (MUSIC == 1) op::playSound("entry_sfx.mp3");
                                 }),
                                 easeBackOut(moveTo(kPopupStep, kDropperIn))));
-    scheduleHint(kHintOnDropper);
+    cycle_.scheduleHint(kHintOnDropper);
 }
 
 void Surgery3::returnFilling() { returnDragTool(kFillingMachine); }
@@ -152,7 +152,7 @@ void Surgery3::dropStep() {
         closeCrackPopup();
     } else {
         phaseDone[kCrackDrops] = false;
-        scheduleHint(kHintAfterDrop);
+        cycle_.scheduleHint(kHintAfterDrop);
     }
 }
 
@@ -184,14 +184,14 @@ void Surgery3::cavityDone() {
         phaseDone[kFilling] = true;
         phaseDone[kCrackDrops] = true;
     }
-    scheduleHint(kHintAfterCavity);
+    cycle_.scheduleHint(kHintAfterCavity);
 }
 
 void Surgery3::hintDropper() { pulseHint(dropper->position()); }
 
 // ---- phase 4: the magnifier finds the germs ---------------------------------------------
 
-void Surgery3::startMagnifier(Vec2 p) { startDragTool(kMagnifier, kGermScan, p); }
+void Surgery3::startMagnifier(Vec2 p) { takeDragTool(kMagnifier, p); }
 
 void Surgery3::dragMagnifier(Vec2 p) {
     op::OperationTool& magnifier = tool(kMagnifier);

@@ -31,7 +31,7 @@ constexpr double kHintAfterBrushing = 0.5;
 
 // ---- phase 6: the sweets -----------------------------------------------------------------
 
-void Surgery3::startCandyRemover(Vec2 p) { startDragTool(kCandyRemover, kCandySweep, p); }
+void Surgery3::startCandyRemover(Vec2 p) { takeDragTool(kCandyRemover, p); }
 
 // One sweet a move at most, however many the tip covers.
 void Surgery3::dragCandyRemover(Vec2 p) {
@@ -66,7 +66,7 @@ void Surgery3::candiesDone() {
     remover.tick->runAction(sequence(delay(kTickAfter), call([&remover] { remover.tickOff(); })));
     scheduleOnce("candiesDone", [this] {
         show_particle(mouthBack->position());
-        scheduleHint(kHintAfterCandies);
+        cycle_.scheduleHint(kHintAfterCandies);
     }, kParticleAfterCandies);
 }
 
@@ -83,14 +83,9 @@ void Surgery3::hintCandyRemover() {
 
 // ---- phase 7: the tap on the brush opens the toothpaste popup ---------------------------
 
-void Surgery3::startPastePopup(Vec2 p) {
-    Sprite* tray = tool(kBrush).P;
-    if (!hits(tray, p)) return;
+void Surgery3::startPastePopup(Vec2) {
     phaseDone[kPastePopup] = true;  // the brush stays on the panel
-    inputLocked = true;
-    Gen.ClearInstruction(this);
-    op::playSound("Tap Button.mp3");
-    paste_.open(tray, dimmer, [this] { scheduleHint(kHintAfterPopup); });
+    paste_.open(tool(kBrush).P, dimmer, [this] { cycle_.scheduleHint(kHintAfterPopup); });
 }
 
 void Surgery3::hintPastePopup() { pulseHint(tool(kBrush).home); }
@@ -99,7 +94,7 @@ void Surgery3::hintPastePopup() { pulseHint(tool(kBrush).home); }
 
 void Surgery3::startObject(Vec2 p) {
     if (!hits(paste_.panelFor(stepCount), p)) return;
-    takeUpCommon(kObjectDrop);
+    cycle_.takeUp(kObjectDrop);
     paste_.takePanel(stepCount, p);
 }
 
@@ -120,7 +115,7 @@ void Surgery3::objectStep() {
         phaseDone[kObjectDrop] = false;
         toolInHand[kObjectDrop] = false;
     }
-    scheduleHint(kHintAfterObject);
+    cycle_.scheduleHint(kHintAfterObject);
 }
 
 void Surgery3::returnObject() { paste_.returnPanel(stepCount); }
@@ -131,7 +126,7 @@ void Surgery3::hintObject() { moveHint(paste_.panelHome(stepCount), roamingMarke
 
 void Surgery3::startPasteCup(Vec2 p) {
     if (!hits(pastePanel, p)) return;
-    takeUpCommon(kPasteCup);
+    cycle_.takeUp(kPasteCup);
     paste_.takeTube(p);
 }
 
@@ -141,7 +136,7 @@ void Surgery3::dragPasteCup(Vec2 p) {
     phaseDone[kPasteCup] = true;
     paste_.seatFill([this] {
         show_particle(pasteMachine->position());
-        scheduleHint(kHintAfterCup);
+        cycle_.scheduleHint(kHintAfterCup);
     });
 }
 
@@ -168,7 +163,7 @@ void Surgery3::machineDone() {
     tool(kBrush).P->setPicture("S1BrushP1.png");  // the brush now carries paste
     phaseDone[kMachineCrank] = true;
     show_particle(pasteMachine->position());
-    paste_.close(dimmer, [this] { scheduleHint(kHintAfterPopup); });
+    paste_.close(dimmer, [this] { cycle_.scheduleHint(kHintAfterPopup); });
 }
 
 void Surgery3::returnMachine() { paste_.stopRunning(loopSoundOn); }
@@ -180,7 +175,7 @@ void Surgery3::hintMachine() {
 
 // ---- phase 11: brushing -----------------------------------------------------------------
 
-void Surgery3::startBrush(Vec2 p) { startDragTool(kBrush, kBrushing, p); }
+void Surgery3::startBrush(Vec2 p) { takeDragTool(kBrush, p); }
 
 void Surgery3::dragBrush(Vec2 p) {
     tool(kBrush).follow(p);
@@ -209,7 +204,7 @@ void Surgery3::brushingDone() {
         brush.tickOff();
         brush.P->setPicture("S1BrushP.png");
         brush.P->setVisible(true);
-        scheduleHint(kHintAfterBrushing);
+        cycle_.scheduleHint(kHintAfterBrushing);
     });
 }
 

@@ -59,7 +59,7 @@ private:
 // ---- phase 12: the x-ray window ------------------------------------------------------------
 
 void Surgery3::startXray(Vec2 p) {
-    if (!startDragTool(kXray, kXrayScan, p)) return;
+    takeDragTool(kXray, p);
     xrayFrame->setPosition(p);
     xrayFrame->setVisible(true);
     roamingMarker->setPosition(kCrackedToothAt);
@@ -90,7 +90,7 @@ void Surgery3::openPuzzle() {
 
 // The pieces get the six scatter points in a random order.
 void Surgery3::scatterPieces() {
-    scheduleHint(kHintAfterScatter);
+    cycle_.scheduleHint(kHintAfterScatter);
     std::array<bool, kPieceCount> used{};
     for (Sprite* piece : boardPieces) {
         int j = 0;
@@ -168,7 +168,7 @@ void Surgery3::placementStep() {
     }
     phaseDone[kToothPuzzle] = false;
     toolInHand[kToothPuzzle] = false;
-    scheduleHint(0);
+    cycle_.scheduleHint(0);
 }
 
 // stepCount stays at 7: nothing counts after the puzzle.
@@ -189,7 +189,7 @@ void Surgery3::putXrayAway() {
     xrayFrame->runAction(sequence(moveTo(kHome, xray.home), hide()));
     xray.flyHome();
     xray.tick->runAction(sequence(delay(kHome), call([&xray] { xray.tickOff(); })));
-    scheduleHint(kHintAfterXray);
+    cycle_.scheduleHint(kHintAfterXray);
 }
 
 void Surgery3::returnPiece() {
@@ -205,7 +205,7 @@ void Surgery3::hintPiece() {
 
 // ---- phase 14: the spray, and the end --------------------------------------------------
 
-void Surgery3::startSpray(Vec2 p) { startDragTool(kSpray, kSpraying, p); }
+void Surgery3::startSpray(Vec2 p) { takeDragTool(kSpray, p); }
 
 void Surgery3::dragSpray(Vec2 p) {
     tool(kSpray).follow(p);

@@ -1,0 +1,48 @@
+// Numbers written as text: script lines, command lines, asset files. The whole text must be
+// one plain decimal number (no sign "+", no spaces, no hex, no inf or nan) inside the range
+// the caller gives; anything else is refused with the reason, never thrown. Header-only, so
+// the fuzz builds of the readers need nothing more.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+#include <system_error>
+
+namespace engine {
+
+struct NumberRange {
+    double min = -std::numeric_limits<double>::max();
+    double max = std::numeric_limits<double>::max();
+    bool whole = false;
+};
+
+enum class NumberFault { None, NotANumber, OutOfRange };
+
+struct ParsedNumber {
+    double value = 0;
+    NumberFault fault = NumberFault::None;
+    explicit operator bool() const { return fault == NumberFault::None; }
+};
+
+namespace detail {
+template <class T>
+ParsedNumber readAs(std::string_view text) {
+    T v{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || end != text.data() + text.size()) return {0, NumberFault::NotANumber};
+    if (ec == std::errc::result_out_of_range) return {0, NumberFault::OutOfRange};
+    if (ec != std::errc()) return {0, NumberFault::NotANumber};
+    return {static_cast<double>(v), NumberFault::None};
+}
+}  // namespace detail
+
+[[nodiscard]] inline ParsedNumber parseNumber(std::string_view text, NumberRange range = {}) {
+    ParsedNumber n = range.whole ? detail::readAs<long long>(text) : detail::readAs<double>(text);
+    if (n && !std::isfinite(n.value)) return {0, NumberFault::NotANumber};
+    if (n && (n.value < range.min || n.value > range.max)) return {n.value, NumberFault::OutOfRange};
+    return n;
+}
+
+}  // namespace engine
