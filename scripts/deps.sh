@@ -11,6 +11,7 @@ packages=(
   libcairo2-dev libmp3lame-dev libmpg123-dev
   default-jdk-headless
   clang libclang-rt-14-dev
+  festival festvox-us-slt-hts sox pocketsphinx-en-us libpocketsphinx-dev
   emscripten node-acorn libstb-dev chromium nodejs
   xvfb xdotool evilwm libx11-dev
 )
