@@ -26,13 +26,12 @@
 #include "runner/recorder.hpp"
 #include "runner/script.hpp"
 #include "runner/session.hpp"
+#include "runner/step_clock.hpp"
 
 namespace runner {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr double kStep = Session::kStep;
-constexpr double kMaxCatchUp = 0.25;  // a stalled frame never fast-forwards the game further
 constexpr auto kBackgroundNap = std::chrono::milliseconds(50);  // minimized: look up now and then
 
 // Of the demo's events, the ones a person watching wants: the figures and what went wrong.
@@ -60,35 +59,6 @@ int demoWithoutDisplay(const Options& o) {
             std::cout << line << '\n';
     return done ? 0 : 1;
 }
-
-// Paces the simulation in whole steps of 1/60 s against the wall clock, so that the window
-// plays exactly as a script with the same inputs does.
-class StepClock {
-public:
-    // Steps due since the last call.
-    long due() {
-        const auto t = Clock::now();
-        pending_ += std::min(kMaxCatchUp, std::chrono::duration<double>(t - last_).count());
-        last_ = t;
-        const long steps = static_cast<long>(pending_ / kStep);
-        pending_ -= static_cast<double>(steps) * kStep;
-        return steps;
-    }
-    // Sleeps until the next step is due.
-    void sleep() const {
-        const double left = kStep - pending_ - std::chrono::duration<double>(Clock::now() - last_).count();
-        if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
-    }
-    // After a pause: the time away is not played.
-    void restart() {
-        last_ = Clock::now();
-        pending_ = 0;
-    }
-
-private:
-    Clock::time_point last_ = Clock::now();
-    double pending_ = 0;
-};
 
 void present(engine::SdlWindow& window) {
     engine::DrawList list;

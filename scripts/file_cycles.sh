@@ -20,7 +20,7 @@ while IFS= read -r o; do
 done < <(find "$objs" -name '*.cpp.o' | sort)
 while IFS= read -r o; do
     src="game/${o#"$objs"/}"; src="${src%.o}"
-    objdump -dr "$o" | awk '$2 ~ /^R_X86_64_/ { sub(/[-+]0x[0-9a-f]+$/, "", $3); print $3 }' | sort -u |
+    objdump -dr "$o" | awk '$2 ~ /^R_[A-Z0-9_]+$/ { sub(/[-+]0x[0-9a-f]+$/, "", $3); print $3 }' | sort -u |
         awk -v f="$src" 'NR == FNR { where[$1] = $2; next } ($1 in where) && where[$1] != f { print f, where[$1] }' "$defs" - \
         >>"$edges"
 done < <(find "$objs" -name '*.cpp.o' | sort)

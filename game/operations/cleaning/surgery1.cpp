@@ -22,11 +22,11 @@ using op::kMouthAt;
 using op::kParked;
 using op::kScreenCentre;
 using op::kToolPanelAt;
+using op::kWaterAnchor;
+using op::kWaterAt;
 
 namespace {
 
-const Vec2 kWaterAt{302, 445};
-const Vec2 kWaterAnchor{0.3f, 0.3f};
 const Vec2 kMouthZoneAt{395, 456};
 const Vec2 kMachineZoneAt{495, 319};
 constexpr int kButtonsZ = 15;
@@ -46,27 +46,19 @@ const std::array<Vec2, Surgery1::kGreenSpotCount> kGreenSpotsAt{
      {501, 564}}};
 
 // The six tools; homes are before the tall-layout offset, which lowers them by T.
-struct ToolRow {
-    const char* name;
-    const char* stem;  // "S1WtrRmvr" gives "S1WtrRmvrP.png" and "S1WtrRmvrS.png"
-    const char* inHand;
-    Vec2 home;
-    Vec2 panelAnchor;
-    std::optional<Vec2> tickPos;
-    Vec2 inHandAnchor;
-};
-const std::array<ToolRow, 6> kToolRows{{
-    {"waterRemover", "S1WtrRmvr", "S1WtrRmvrU.png", {119, 110}, {0.6f, 0.8f}, Vec2{180, 470},
-     {0.5f, 0.87f}},
-    {"brush", "S1Brush", "S1BrushU.png", {332, 110}, {0.5f, 0.5f}, std::nullopt, {0.8f, 0.5f}},
-    {"dustRemover", "S1DustRmvr", "S1DustRmvrUAni1.png", {542, 86}, {0.5f, 0.8f}, Vec2{60, 615},
-     {0.34f, 0.91f}},
-    {"tongueCleaner", "S1TngClnr", "S1TngClnrP.png", {154, 55}, {0.2f, 0.2f}, std::nullopt,
-     {0.2f, 0.2f}},
-    {"spray", "S1MthSpray", "S1MthSprayU.png", {369, 137}, {0.5f, 0.5f}, std::nullopt,
-     {0.5f, 0.5f}},
-    {"greenDustRemover", "S1GrnDustRmvr", "S1GrnDustRmvrU.png", {628, 58}, {0.8f, 0.2f},
-     std::nullopt, {0.8f, 0.5f}},
+const std::array<op::ToolRow, 6> kToolRows{{
+    {"waterRemover", "S1WtrRmvrP.png", "S1WtrRmvrS.png", "S1WtrRmvrU.png", {119, 110},
+     {0.6f, 0.8f}, {0.5f, 0.87f}, Vec2{180, 470}},
+    {"brush", "S1BrushP.png", "S1BrushS.png", "S1BrushU.png", {332, 110}, {0.5f, 0.5f},
+     {0.8f, 0.5f}, std::nullopt},
+    {"dustRemover", "S1DustRmvrP.png", "S1DustRmvrS.png", "S1DustRmvrUAni1.png", {542, 86},
+     {0.5f, 0.8f}, {0.34f, 0.91f}, Vec2{60, 615}},
+    {"tongueCleaner", "S1TngClnrP.png", "S1TngClnrS.png", "S1TngClnrP.png", {154, 55},
+     {0.2f, 0.2f}, {0.2f, 0.2f}, std::nullopt},
+    {"spray", "S1MthSprayP.png", "S1MthSprayS.png", "S1MthSprayU.png", {369, 137},
+     {0.5f, 0.5f}, {0.5f, 0.5f}, std::nullopt},
+    {"greenDustRemover", "S1GrnDustRmvrP.png", "S1GrnDustRmvrS.png", "S1GrnDustRmvrU.png",
+     {628, 58}, {0.8f, 0.2f}, {0.8f, 0.5f}, std::nullopt},
 }};
 const Vec2 kFoamAt{40, 25};
 constexpr int kFoamZ = -1;
@@ -138,14 +130,9 @@ void Surgery1::buildScene() {
     background = named(Gen.GetSprite(this, 0, "Com_BG.png", kScreenCentre), "background");
     chair = named(Gen.GetSprite(this, 0, "Chair.png", kScreenCentre), "chair");
     buttons_.build(this, {.z = kButtonsZ, .btnOffset = static_cast<float>(BtnPosI5)});
-    levelButton = buttons_.levelButton;
-    moreGamesButton = buttons_.moreGamesButton;
-    nextButton = buttons_.nextButton;
+    buttons_.publish(levelButton, moreGamesButton, nextButton);
     patient_.build(this, CharNo);
-    patient = patient_.patient;
-    tears = patient_.tears;
-    tearDrops = patient_.tearDrops;
-    eyesClosed = patient_.eyesClosed;
+    patient_.publish(patient, tears, tearDrops, eyesClosed);
     buildMouth();
     toolPanel = named(Gen.GetSprite(this, 0, "PanelMain.png",
                                     kToolPanelAt - Vec2{0, static_cast<float>(ToolPosI5)}),
@@ -155,6 +142,16 @@ void Surgery1::buildScene() {
                         "darkOverlay");
     buildPaste();
     buildZones();
+    paste_.attach({.object = &itemCount,
+                   .turns = &strokeCount,
+                   .soundOn = &loopSoundOn,
+                   .zone = machineZone,
+                   .probe = tipProbe,
+                   .mouth = mouthBack,
+                   .overlay = darkOverlay,
+                   .brush = &tool(kBrush),
+                   .foam = brushFoam,
+                   .dirt = {brushDirt}});
 }
 
 void Surgery1::buildMouth() {
@@ -182,22 +179,7 @@ void Surgery1::buildMouth() {
 }
 
 void Surgery1::buildTools() {
-    const Vec2 lowered{0, static_cast<float>(ToolPosI5)};
-    for (std::size_t i = 0; i < tools.size(); ++i) {
-        const ToolRow& row = kToolRows[i];
-        op::ToolLayout layout;
-        layout.name = row.name;
-        layout.panelFile = std::string(row.stem) + "P.png";
-        layout.shadowFile = std::string(row.stem) + "S.png";
-        layout.inHandFile = row.inHand;
-        layout.home = row.home - lowered;
-        layout.start = layout.home - Vec2{0, kOffPanel + ToolPosI5};
-        layout.panelAnchor = row.panelAnchor;
-        layout.inHandAnchor = row.inHandAnchor;
-        layout.tickPos = row.tickPos;
-        tools[i].buildPanel(this, layout);
-        tools[i].buildInHand(this);
-    }
+    op::buildTools(this, kToolRows, tools, kOffPanel, {});
     auto foam = ParticleSystem::create("TethBrshPar.plist");
     foam->setPosition(kFoamAt);
     foam->setVisible(false);

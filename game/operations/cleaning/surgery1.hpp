@@ -52,7 +52,7 @@ public:
                  kTongue, kSpraying, kGreenSpots, kPhaseCount };
     static constexpr int kRottenSpotCount = 6;
     static constexpr int kGreenSpotCount = 8;
-    static constexpr int kScrubStrokes = 255;  // one opacity step of the dirt per stroke
+    static constexpr int kScrubStrokes = op::PasteMachine::kBrushStrokes;  // tongue too
 
     // ---- nodes ----
     engine::Sprite* background = nullptr;
@@ -147,8 +147,6 @@ private:
     void hintMachine();
     void hintBrush();
     void objectSettled();
-    void machineDone();
-    void brushingDone();
 
     // phases 0 and 6-9 (surgery1_tools.cpp)
     void takeWaterRemover(engine::Vec2 p);

@@ -17,6 +17,7 @@
 
 #include "engine/core/layer.hpp"
 #include "game/app/globals.hpp"
+#include "game/operations/common/checked.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/operations/common/operation_buttons.hpp"
 #include "game/toolkit/generator.hpp"
@@ -119,7 +120,7 @@ public:
     void giveBack() {
         const Row* row = rowInHand();
         if (row == nullptr || (row->keepsHold && (scene_.*row->keepsHold)())) return;
-        *state_.held[static_cast<std::size_t>(row->held)] = false;
+        setHeld(row->held, false);
         if (row->giveBack) (scene_.*row->giveBack)();
         if (!chained()) *state_.phase = index(*row);
         scheduleHint(row->hintAfterGiveBack);
@@ -138,7 +139,7 @@ public:
     // The usual take-up: the input locks, the hint goes, the tap sounds, the row is in hand.
     void takeUp(int held) {
         state_.inputLocked = true;
-        if (held != kNone) *heldFlag(held) = true;
+        setHeld(held, true);
         for (int i = 0; i < layout_.hintsCleared; ++i) Gen.ClearInstruction(&scene_);
         playSound("Tap Button.mp3");
     }
@@ -162,15 +163,36 @@ private:
         return p;
     }
 
+    // A row's in-hand flag; a number outside the scene's flags asserts, reads as not held
+    // and is never set.
     [[nodiscard]] bool* heldFlag(int held) const {
-        assert(held >= 0 && held < static_cast<int>(state_.held.size()));
-        return state_.held[static_cast<std::size_t>(held)];
+        const bool inside = held >= 0 && held < static_cast<int>(state_.held.size());
+        assert(inside && "a row's in-hand flag outside the scene's flags");
+        return inside ? state_.held[static_cast<std::size_t>(held)] : nullptr;
+    }
+    [[nodiscard]] bool isHeld(int held) const {
+        const bool* flag = held == kNone ? nullptr : heldFlag(held);
+        return flag != nullptr && *flag;
+    }
+    void setHeld(int held, bool on) {
+        if (bool* flag = held == kNone ? nullptr : heldFlag(held)) *flag = on;
+    }
+
+    // The row's panel picture; nullptr (and an assert) when the scene never attached its
+    // panel or the picture is missing.
+    [[nodiscard]] const engine::Node* slotOf(const Row& row) const {
+        if (slotNode_ == nullptr) {
+            assert(false && "a row with a slot before attach()");
+            return nullptr;
+        }
+        const engine::Node* slot = (scene_.*slotNode_)(row.slot);
+        return present(slot) ? slot : nullptr;
     }
 
     [[nodiscard]] bool open(const Row& row) const {
         if (chained()) return index(row) == current();
         if (row.slot == kNone) return false;
-        const engine::Node* slot = (scene_.*slotNode_)(row.slot);
+        const engine::Node* slot = slotOf(row);
         return slot != nullptr && slot->opacity() == row.opacity;
     }
 
@@ -180,13 +202,12 @@ private:
         if (state_.inputLocked) return;
         for (const Row& row : rows_) {
             if (!open(row)) continue;
-            if (row.held != kNone && *heldFlag(row.held)) return;
+            if (isHeld(row.held)) return;
             if (row.slot == kNone) {
                 if (row.take) (scene_.*row.take)(p);
                 return;
             }
-            const engine::Node* slot = (scene_.*slotNode_)(row.slot);
-            assert(slot != nullptr);
+            const engine::Node* slot = slotOf(row);
             if (slot == nullptr || !slot->boundingBox().contains(p)) {
                 if (chained()) return;
                 continue;
@@ -203,7 +224,7 @@ private:
         std::size_t foundAt = state_.held.size();
         for (std::size_t i = 0; i < rows_.size(); ++i) {
             const Row& row = rows_[i];
-            if (row.held == kNone || !*heldFlag(row.held)) continue;
+            if (!isHeld(row.held)) continue;
             if (chained() && (state_.phaseDone[i] || !row.drag)) continue;
             const auto at = static_cast<std::size_t>(row.held);
             if (at < foundAt) {

@@ -19,6 +19,8 @@ using op::kMouthAt;
 using op::kParked;
 using op::kScreenCentre;
 using op::kToolPanelAt;
+using op::kWaterAnchor;
+using op::kWaterAt;
 
 namespace {
 
@@ -29,8 +31,6 @@ constexpr float kEntrySlide = 0.8f, kEntryDelay = 0.7f;
 constexpr double kFirstHint = 1.5, kVoiceEvery = 10;
 
 const std::array<Vec2, Surgery2::kItems> kFragmentsAt{{{336, 446}, {377, 442}, {422, 458}, {449, 437}}};
-const Vec2 kWaterAt{302, 445};
-const Vec2 kWaterAnchor{0.3f, 0.3f};
 const std::array<Vec2, Surgery2::kItems> kBloodAt{{{368, 594}, {448, 592}, {330, 410}, {409, 405}}};
 const std::array<Vec2, Surgery2::kItems> kBadTeethAt{{{367, 580}, {447, 576}, {331, 411}, {409, 405}}};
 const std::array<Vec2, Surgery2::kItems> kCracksAt{{{282, 569}, {481, 566}, {288, 419}, {482, 418}}};
@@ -124,19 +124,13 @@ void Surgery2::buildFurniture() {
     buttons_.build(this, {.z = kButtonsZ,
                           .btnOffset = static_cast<float>(BtnPosI5),
                           .morePressStopsSquash = true});
-    levelButton = buttons_.levelButton;
-    moreGamesButton = buttons_.moreGamesButton;
-    nextButton = buttons_.nextButton;
+    buttons_.publish(levelButton, moreGamesButton, nextButton);
 
     markers_.build(this, {.z = kMarkersZ});
-    probe = markers_.probe;
-    targetZone = markers_.targetZone;
+    markers_.publish(probe, targetZone);
 
     patient_.build(this, CharNo, {.tearsName = "patientTears", .blinkName = "patientBlink"});
-    patient = patient_.patient;
-    patientTears = patient_.tears;
-    tearDrops = patient_.tearDrops;
-    patientBlink = patient_.eyesClosed;
+    patient_.publish(patient, patientTears, tearDrops, patientBlink);
     patient_.startCrying();
     patient_.startBlinking();
 }

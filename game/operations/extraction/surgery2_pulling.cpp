@@ -6,6 +6,7 @@
 #include "engine/core/action.hpp"
 #include "engine/core/director.hpp"
 #include "game/app/globals.hpp"
+#include "game/operations/common/checked.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/operations/common/room_layout.hpp"
 #include "game/operations/extraction/surgery2.hpp"
@@ -120,7 +121,7 @@ void Surgery2::moveTweezers(Vec2 p) {
     tweezers->setOpacity(kEnabled);
     ++doneCount;
     tweezers->setPicture("S2UseTool2.png");
-    trayFragments[static_cast<std::size_t>(doneCount - 1)]->setVisible(true);  // in drop order
+    if (Sprite* shown = op::at(trayFragments, doneCount - 1)) shown->setVisible(true);  // in drop order
     op::playSound("Twizzer.mp3");
     if (doneCount == kItems) fragmentsDone();
 }

@@ -23,11 +23,11 @@ using op::kMouthAt;
 using op::kParked;
 using op::kScreenCentre;
 using op::kToolPanelAt;
+using op::kWaterAnchor;
+using op::kWaterAt;
 
 namespace {
 
-const Vec2 kWaterAt{302, 445};
-const Vec2 kWaterAnchor{0.3f, 0.3f};
 const Vec2 kPopupAt{384, 460};
 constexpr int kButtonsZ = 15;
 constexpr int kTrayZ = 5, kInHandZ = 7;
@@ -52,17 +52,7 @@ const std::array<Vec2, 2> kCavitiesAt{{{331, 575}, {487, 568}}};
 const Vec2 kCrackAt{257, 559};
 
 // Homes before the tall-layout offset, which lowers them by T.
-struct ToolRow {
-    const char* name;
-    const char* tray;
-    const char* shadow;
-    const char* inHand;
-    Vec2 home;
-    Vec2 trayAnchor;
-    Vec2 inHandAnchor;
-    std::optional<Vec2> tickPos;  // in the tray; its centre when empty
-};
-const std::array<ToolRow, Surgery3::kToolCount> kToolRows{{
+const std::array<op::ToolRow, Surgery3::kToolCount> kToolRows{{
     {"suction", "S1WtrRmvrP.png", "S1WtrRmvrS.png", "S1WtrRmvrU.png", {119, 110}, {0.6f, 0.8f},
      {0.5f, 0.87f}, Vec2{180, 470}},
     {"fillingMachine", "S3FillMchnP.png", "S3FillMchnS.png", "S3FillMchnU.png", {350, 108},
@@ -167,6 +157,16 @@ bool Surgery3::init() {
     buildXray();
     buildPopups();
     buildMarkers();
+    paste_.attach({.object = &stepCount,
+                   .turns = &rubCount,
+                   .soundOn = &loopSoundOn,
+                   .zone = roamingMarker,
+                   .probe = tipMarker,
+                   .mouth = mouthBack,
+                   .overlay = dimmer,
+                   .brush = &tool(kBrush),
+                   .foam = brushFoam,
+                   .dirt = {teethDirt.begin(), teethDirt.end()}});
     patient_.startCrying();
     patient_.startBlinking();
     cycle_.attach(buttons_, &Surgery3::panelPicture);
@@ -179,14 +179,9 @@ void Surgery3::buildFurniture() {
     background = named(Gen.GetSprite(this, 0, "Com_BG.png", kScreenCentre), "background");
     chair = named(Gen.GetSprite(this, 0, "Chair.png", kScreenCentre), "chair");
     buttons_.build(this, {.z = kButtonsZ, .btnOffset = static_cast<float>(BtnPosI5)});
-    levelButton = buttons_.levelButton;
-    moreGamesButton = buttons_.moreGamesButton;
-    nextButton = buttons_.nextButton;
+    buttons_.publish(levelButton, moreGamesButton, nextButton);
     patient_.build(this, CharNo, {.tearsName = "patientTears", .blinkName = "patientBlink"});
-    patient = patient_.patient;
-    patientTears = patient_.tears;
-    tearDrops = patient_.tearDrops;
-    patientBlink = patient_.eyesClosed;
+    patient_.publish(patient, patientTears, tearDrops, patientBlink);
 }
 
 void Surgery3::buildMouth() {
@@ -226,27 +221,12 @@ void Surgery3::startGermHops() {
 }
 
 void Surgery3::buildTools() {
-    const Vec2 lowered{0, static_cast<float>(ToolPosI5)};
-    for (std::size_t i = 0; i < tools.size(); ++i) {
-        const ToolRow& row = kToolRows[i];
-        op::ToolLayout layout;
-        layout.name = row.name;
-        layout.panelFile = row.tray;
-        layout.shadowFile = row.shadow;
-        layout.inHandFile = row.inHand;
-        layout.home = row.home - lowered;
-        layout.start = layout.home - Vec2{0, kOffPanel + static_cast<float>(ToolPosI5)};
-        layout.panelAnchor = row.trayAnchor;
-        layout.inHandAnchor = row.inHandAnchor;
-        layout.tickPos = row.tickPos;
-        layout.panelZ = kTrayZ;
-        layout.inHandZ = kInHandZ;
-        layout.panelSuffix = "Tray";
-        layout.shadowSuffix = "TrayShadow";
-        layout.inHandSuffix = "InHand";
-        tools[i].buildPanel(this, layout);
-        tools[i].buildInHand(this);
-    }
+    op::buildTools(this, kToolRows, tools, kOffPanel,
+                   {.panelZ = kTrayZ,
+                    .inHandZ = kInHandZ,
+                    .panelSuffix = "Tray",
+                    .shadowSuffix = "TrayShadow",
+                    .inHandSuffix = "InHand"});
     tool(kCandyRemover).P->setScaleX(-1);
 
     auto foam = ParticleSystem::create("TethBrshPar.plist");

@@ -62,7 +62,7 @@ public:
     static constexpr int kDirtCount = 4;
     static constexpr int kCrackParts = 4;
     static constexpr int kPieceCount = 6;
-    static constexpr int kBrushStrokes = 255;  // one opacity step of the dirt per stroke
+    static constexpr int kBrushStrokes = op::PasteMachine::kBrushStrokes;
     static constexpr int kFillingsDone = 251;  // the filling tray loses 2 per cavity
 
     // ---- nodes ----
@@ -213,8 +213,6 @@ private:
     void knockCandy(std::size_t i);
     void candiesDone();
     void objectStep();
-    void machineDone();
-    void brushingDone();
 
     // phases 12-14 and the end (surgery3_xray.cpp)
     void startXray(engine::Vec2 p);

@@ -6,6 +6,7 @@
 #include "engine/core/action.hpp"
 #include "engine/core/random.hpp"
 #include "game/app/globals.hpp"
+#include "game/operations/common/checked.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/operations/germs/surgery3.hpp"
 #include "game/toolkit/generator.hpp"
@@ -139,7 +140,8 @@ void Surgery3::startDropper(Vec2 p) {
     Sprite* drop = Gen.GetSprite(this, 0, "S3TethPopDrp.png", kDropFrom, kDropZ);
     drop->setName("drop");
     drop->runAction(sequence(moveTo(kDropFall, kDropTo), scaleTo(kDropShrink, 0.0f), removeSelf()));
-    Sprite* part = crackPopupParts[static_cast<std::size_t>(stepCount - 1)];
+    Sprite* part = op::at(crackPopupParts, stepCount - 1);
+    if (part == nullptr) return;
     part->runAction(sequence(delay(kPartShows), show(), call([this] { dropStep(); })));
 }
 

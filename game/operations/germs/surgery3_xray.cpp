@@ -9,6 +9,7 @@
 #include "engine/render/draw_node.hpp"
 #include "game/app/globals.hpp"
 #include "game/operations/common/completion_effect.hpp"
+#include "game/operations/common/checked.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/operations/common/room_layout.hpp"
 #include "game/operations/germs/surgery3.hpp"
@@ -140,7 +141,7 @@ void Surgery3::startPiece(Vec2 p) {
 }
 
 void Surgery3::dragPiece(Vec2 p) {
-    dragPieces[static_cast<std::size_t>(selectedPiece - 1)]->setPosition(p);
+    if (Sprite* piece = op::at(dragPieces, selectedPiece - 1)) piece->setPosition(p);
     roamingMarker->setPosition(p);
 }
 
@@ -193,6 +194,7 @@ void Surgery3::putXrayAway() {
 }
 
 void Surgery3::returnPiece() {
+    if (op::at(dragPieces, selectedPiece - 1) == nullptr) return;
     const auto i = static_cast<std::size_t>(selectedPiece - 1);
     dragPieces[i]->runAction(sequence(moveTo(kHome, boardPieceOnLayer(i)), hide()));
     boardPieces[i]->runAction(sequence(delay(kHome), show()));
