@@ -139,9 +139,11 @@ if (!test) {
   console.error(`unknown case '${caseName}'; cases: ${Object.keys(cases).join(', ')}`);
   process.exit(2);
 }
+// A bare ctest in a build without the site skips (make test builds the site first).
+const kSkipped = 77;
 if (!existsSync(join(site, 'index.html'))) {
-  console.error(`web ${caseName}: no site in ${site} (make web builds it)`);
-  process.exit(1);
+  console.error(`web ${caseName}: skipped, no site in ${site} (make web builds it)`);
+  process.exit(kSkipped);
 }
 const shots = mkdtempSync(join(tmpdir(), 'clinic-web-'));
 const server = await serve([site, join(here, 'scripts'), shots]);
