@@ -96,7 +96,10 @@ void pushBackPopup() {
     Director::get().pushScene(Ad_Popup::createScene());
 }
 
+// Silent under the popup, as the level button leaves it: a crank or a scrub that was
+// running does not loop on.
 void openBackKeyPopup() {
+    stopAllSounds();
     is_keyback_clicked = true;
     pushBackPopup();
 }
