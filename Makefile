@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: all deps configure build test play sanitize soak clean
+.PHONY: all deps configure build test play sanitize soak clean web play-web
 
 all: build
 
@@ -20,6 +20,13 @@ test: build
 
 play: build
 	@bash scripts/play.sh $(BUILD)
+
+# The browser site in $(BUILD)/web (emscripten); play-web serves it on 127.0.0.1.
+web: build
+	@bash scripts/web.sh $(BUILD)
+
+play-web: web
+	@node tests/web/serve.mjs $(BUILD)/web
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer (fontconfig's
 # own leaks are not ours, so leak reports are off).

@@ -4,9 +4,12 @@
 // the fuzz builds of the readers need nothing more.
 #pragma once
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -27,6 +30,22 @@ struct ParsedNumber {
 };
 
 namespace detail {
+#ifdef CLINIC_NO_FLOAT_FROM_CHARS
+// For a C++ library without std::from_chars for doubles (emscripten's): strtod on a copy,
+// refusing first what from_chars refuses and strtod would take (spaces, "+", hex).
+inline ParsedNumber readDouble(std::string_view text) {
+    const bool plain = !text.empty() && text.find_first_of(" \t\n\r\f\v+xX") == std::string_view::npos;
+    if (!plain) return {0, NumberFault::NotANumber};
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size()) return {0, NumberFault::NotANumber};
+    if (errno == ERANGE) return {0, NumberFault::OutOfRange};
+    return {v, NumberFault::None};
+}
+#endif
+
 template <class T>
 ParsedNumber readAs(std::string_view text) {
     T v{};
@@ -36,6 +55,11 @@ ParsedNumber readAs(std::string_view text) {
     if (ec != std::errc()) return {0, NumberFault::NotANumber};
     return {static_cast<double>(v), NumberFault::None};
 }
+
+#ifdef CLINIC_NO_FLOAT_FROM_CHARS
+template <>
+inline ParsedNumber readAs<double>(std::string_view text) { return readDouble(text); }
+#endif
 }  // namespace detail
 
 [[nodiscard]] inline ParsedNumber parseNumber(std::string_view text, NumberRange range = {}) {
