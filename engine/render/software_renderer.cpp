@@ -14,6 +14,9 @@ namespace {
 
 // How close to one texel a pixel, centre on centre, a quad must be to be drawn untransformed.
 constexpr double kOneToOne = 1e-4;
+// The game cuts a picture at most a few ways (atlas regions); one cut in many more ways (a
+// strip shown through a moving window) starts its list over rather than let it grow.
+constexpr std::size_t kMostRegions = 64;
 
 struct Unref {
     void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
@@ -74,6 +77,7 @@ struct PictureSources : RendererSlot::Data {
     Source& region(const PixelRect& r) {
         for (Region& known : regions)
             if (known.texels == r) return known.source;
+        if (regions.size() >= kMostRegions) regions.clear();
         const std::uint32_t* origin = bits + std::size_t(r.y0) * width + r.x0;
         return regions.emplace_back(Region{r, Source(origin, r.x1 - r.x0, r.y1 - r.y0, width)})
             .source;
