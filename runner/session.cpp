@@ -92,6 +92,7 @@ void Session::launch() {
 
 void Session::frames(long n) {
     for (long i = 0; i < n && !stopped_; ++i) {
+        if (beforeFrame) beforeFrame();
         engine::Director::get().tick(kStep);
         if (onFrame && !onFrame()) stopped_ = true;
     }

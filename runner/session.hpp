@@ -48,6 +48,8 @@ public:
 
     // Called after every step (the window's replay shows the frame); false stops the run.
     std::function<bool()> onFrame;
+    // Called just before every step (benchmarks time the step alone).
+    std::function<void()> beforeFrame;
     [[nodiscard]] bool stopped() const { return stopped_; }
 
     [[nodiscard]] EventLog& events() { return events_; }
