@@ -91,6 +91,7 @@ private:
 
 void present(engine::SdlWindow& window) {
     engine::DrawList list;
+    list.decodeImages = false;  // the window keeps pictures as textures
     engine::Director::get().render(list);
     window.present(list);
 }

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -72,7 +73,27 @@ std::optional<Image> decodePng(std::string_view bytes, const std::string& what) 
     return img;
 }
 
+PngPictureLoader::PngPictureLoader() : dir_(assetDir()), index_(readPictureIndex(dir_)) {
+    expected_ = index_.empty() ? readPictureIndex(builtAssetDir()) : index_;
+    std::error_code error;
+    for (const auto& [name, entry] : index_) {
+        const auto bytes = std::filesystem::file_size(std::filesystem::path(dir_) / name, error);
+        if (!error) fileBytes_[name] = bytes;
+    }
+}
+
+std::optional<Size> PngPictureLoader::expectedSize(const std::string& name) {
+    const auto it = expected_.find(name);
+    if (it == expected_.end()) return std::nullopt;
+    return it->second.size;
+}
+
 std::optional<Size> PngPictureLoader::probe(const std::string& name) {
+    // A file the generator wrote, still as it wrote it: no need to open it.
+    if (const auto found = fileBytes_.find(name); found != fileBytes_.end() && dir_ == assetDir()) {
+        const IndexedPicture& entry = index_.at(name);
+        if (entry.bytes == found->second) return entry.size;
+    }
     const std::string path = assetPath(name);
     if (path.empty()) return std::nullopt;
     std::ifstream in(path, std::ios::binary);

@@ -11,6 +11,7 @@
 #include "engine/core/application.hpp"
 #include "engine/core/director.hpp"
 #include "engine/core/log.hpp"
+#include "engine/render/picture_textures.hpp"
 
 namespace engine {
 namespace {
@@ -57,6 +58,7 @@ struct SdlWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unordered_map<const Image*, Texture> textures;
+    PictureTextures pictures;
     DrawList last;
     bool mouseDown = false;
     Vec2 lastTouch;
@@ -74,6 +76,7 @@ struct SdlWindow::Impl {
         for (auto& [image, t] : textures)
             if (t.handle) SDL_DestroyTexture(t.handle);
         textures.clear();
+        pictures.clear();
     }
 
     // The texture of an image, made on first use; null when SDL cannot hold it.
@@ -118,17 +121,21 @@ struct SdlWindow::Impl {
     void drawQuad(const DrawQuad& q, const Affine& worldToPixel, const std::vector<Rect>* clip) {
         if (q.tint.a == 0 || q.size.width <= 0 || q.size.height <= 0) return;
         SDL_Texture* tex = nullptr;
+        Size texels{1, 1};
         if (q.image) {
             if (q.image->width <= 0 || q.image->height <= 0) return;
             tex = textureFor(*q.image);
-            if (!tex) return;
+            texels = {float(q.image->width), float(q.image->height)};
+        } else if (q.picture) {
+            tex = pictures.textureFor(*q.picture, renderer, texels);
         }
+        if ((q.image || q.picture) && !tex) return;
         const Affine m = worldToPixel * q.transform;
         const float w = q.size.width, h = q.size.height;
         // Corners in local points and where they sit in the source (0..1, top row at y = h).
         const float local[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
         const float fx[4] = {0, 1, 1, 0}, fy[4] = {1, 1, 0, 0};
-        const float iw = q.image ? float(q.image->width) : 1, ih = q.image ? float(q.image->height) : 1;
+        const float iw = texels.width, ih = texels.height;
         const SDL_Color colour{q.tint.r, q.tint.g, q.tint.b, q.tint.a};
         SDL_Vertex v[4];
         for (int i = 0; i < 4; ++i) {
@@ -245,6 +252,7 @@ bool SdlWindow::open(const char* title, Size design) {
         s.window = nullptr;
         return false;
     }
+    s.pictures.listen();
     // Making the renderer may hide and show the window again: that was no trip away.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
