@@ -1,89 +1,132 @@
 #include "art/asset_check.hpp"
 
-#include <array>
 #include <fstream>
 #include <iterator>
-
-#include <nlohmann/json.hpp>
-#include <pugixml.hpp>
+#include <sstream>
 
 #include "art/manifest.hpp"
+#include "art/mp3_check.hpp"
+#include "engine/assets/asset_files.hpp"
+#include "engine/assets/png_header.hpp"
+#include "engine/assets/png_loader.hpp"
+#include "engine/core/log.hpp"
+#include "engine/particles/particle_config.hpp"
+#include "engine/skeleton/atlas.hpp"
+#include "engine/skeleton/skeleton_data.hpp"
 
 namespace art {
 namespace {
-
-std::uint32_t bigEndian(const unsigned char* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
 
 bool endsWith(const std::string& s, std::string_view tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-std::string pngFault(const std::filesystem::path& file) {
-    return readPngSize(file) ? "" : "PNG header does not decode";
+// Each reads the whole file as the game does; false when the reader gives nothing.
+using Reader = bool (*)(std::string_view bytes, const std::string& name);
+
+bool readsAsPicture(std::string_view bytes, const std::string& name) {
+    return engine::decodePng(bytes, name).has_value();
+}
+bool readsAsParticles(std::string_view bytes, const std::string& name) {
+    return engine::readParticleConfig(bytes, name).has_value();
+}
+bool readsAsSkeleton(std::string_view bytes, const std::string& name) {
+    return engine::readSkeleton(bytes, name).has_value();
+}
+bool readsAsAtlas(std::string_view bytes, const std::string& name) {
+    return engine::readAtlas(bytes, name).has_value();
 }
 
-std::string plistFault(const std::filesystem::path& file) {
-    pugi::xml_document doc;
-    auto res = doc.load_file(file.c_str());
-    if (!res) return std::string("property list does not parse: ") + res.description();
-    auto root = doc.child("plist").child("dict");
-    if (!root) root = doc.child("dict");
-    if (!root) return "property list has no root <dict>";
-    return "";
+const struct {
+    const char* extension;
+    Reader read;
+} kReaders[] = {
+    {".png", readsAsPicture},
+    {".plist", readsAsParticles},
+    {".json", readsAsSkeleton},
+    {".atlas", readsAsAtlas},
+};
+
+// The reader's lines name the file already ("skeleton a.json: not JSON"); the report names it
+// once, in front.
+std::string withoutName(const std::string& line, const std::string& name) {
+    constexpr std::size_t kKindWords = 24;  // "particle file " and the like
+    const std::string lead = name + ": ";
+    const auto at = line.find(lead);
+    return at != std::string::npos && at <= kKindWords ? line.substr(at + lead.size()) : line;
 }
 
-std::string jsonFault(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    auto doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) return "JSON does not parse";
-    if (!doc.is_object() || !doc.contains("bones")) return "JSON skeleton has no bones";
-    return "";
-}
-
-std::string atlasFault(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line) && line.find_first_not_of(" \t\r") == std::string::npos) {
-    }
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    return endsWith(line, ".png") ? "" : "atlas does not start with its page picture";
-}
-
-std::string mp3Fault(const std::filesystem::path& file) {
+std::optional<std::string> fileBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    std::array<unsigned char, 3> head{};
-    in.read(reinterpret_cast<char*>(head.data()), head.size());
-    if (in.gcount() < 3) return "MP3 too short";
-    bool id3 = head[0] == 'I' && head[1] == 'D' && head[2] == '3';
-    bool sync = head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;
-    return id3 || sync ? "" : "MP3 has neither a tag nor a frame header";
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in) return std::nullopt;
+    return std::move(bytes).str();
+}
+
+std::string readerFault(const std::filesystem::path& file, Reader read) {
+    const auto bytes = fileBytes(file);
+    if (!bytes) return "cannot be read";
+    const std::string name = file.filename().string();
+    engine::LogCollector log;
+    const bool read_ = read(*bytes, name);
+    std::string fault;
+    for (const auto& line : log.take()) fault += (fault.empty() ? "" : "; ") + withoutName(line, name);
+    if (fault.empty() && !read_) fault = "the reader gives nothing";
+    return fault;
+}
+
+// What the game does with an atlas beyond reading it: it shows each page picture, and each
+// attachment of the skeleton of the same name from the region of its name. A page that is
+// not in the folder, or a region the skeleton needs and the atlas lacks (an atlas cut short
+// between two regions reads cleanly), is a fault of the atlas.
+std::string atlasUseFault(const std::filesystem::path& atlasFile) {
+    const auto atlasText = fileBytes(atlasFile);
+    if (!atlasText) return "";
+    engine::LogCollector quiet;  // each file's own faults are told on its own line
+    const auto atlas = engine::readAtlas(*atlasText, atlasFile.filename().string());
+    if (!atlas) return "";
+    std::error_code ec;
+    for (const std::string& page : atlas->pages)
+        if (!engine::isPlainAssetName(page) ||
+            !std::filesystem::is_regular_file(atlasFile.parent_path() / page, ec))
+            return "its page picture '" + page + "' is not in the folder";
+
+    auto jsonFile = atlasFile;
+    jsonFile.replace_extension(".json");
+    const auto jsonText = fileBytes(jsonFile);
+    const auto skeleton = jsonText ? engine::readSkeleton(*jsonText, jsonFile.filename().string())
+                                   : std::nullopt;
+    if (!skeleton) return "";
+    std::string missing;
+    for (const engine::SlotData& slot : skeleton->slots)
+        for (const engine::RegionAttachment& a : slot.attachments)
+            if (!atlas->find(a.name) && missing.find(" " + a.name + ",") == std::string::npos)
+                missing += " " + a.name + ",";
+    if (missing.empty()) return "";
+    missing.pop_back();
+    return "lacks the regions" + missing + " that " + jsonFile.filename().string() + " shows";
 }
 
 }  // namespace
 
 std::optional<PngSize> readPngSize(const std::filesystem::path& file) {
-    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    constexpr std::size_t kHeaderBytes = 24;
     std::ifstream in(file, std::ios::binary);
-    std::array<unsigned char, 24> head{};
-    in.read(reinterpret_cast<char*>(head.data()), head.size());
-    if (in.gcount() != 24) return std::nullopt;
-    if (!std::equal(std::begin(kSignature), std::end(kSignature), head.begin())) return std::nullopt;
-    if (bigEndian(&head[8]) != 13 || std::string_view(reinterpret_cast<char*>(&head[12]), 4) != "IHDR")
-        return std::nullopt;
-    PngSize size{int(bigEndian(&head[16])), int(bigEndian(&head[20]))};
-    if (size.width <= 0 || size.height <= 0) return std::nullopt;
-    return size;
+    std::string head(kHeaderBytes, '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    head.resize(std::size_t(in.gcount()));
+    engine::LogCollector quiet;  // a bad header is an answer here, not a fault to tell
+    const auto size = engine::pngHeaderSize(head, file.filename().string());
+    if (!size) return std::nullopt;
+    return PngSize{int(size->width), int(size->height)};
 }
 
 std::string assetFault(const std::filesystem::path& file) {
     const std::string name = file.filename().string();
-    if (endsWith(name, ".png")) return pngFault(file);
-    if (endsWith(name, ".plist")) return plistFault(file);
-    if (endsWith(name, ".json")) return jsonFault(file);
-    if (endsWith(name, ".atlas")) return atlasFault(file);
     if (endsWith(name, ".mp3")) return mp3Fault(file);
+    for (const auto& reader : kReaders)
+        if (endsWith(name, reader.extension)) return readerFault(file, reader.read);
     return "";
 }
 
@@ -98,7 +141,9 @@ AssetCheckReport checkAssets(const std::filesystem::path& dir, const std::vector
             report.missing.push_back(name);
             continue;
         }
-        if (auto fault = assetFault(file); !fault.empty()) report.unreadable.push_back(name + ": " + fault);
+        std::string fault = assetFault(file);
+        if (fault.empty() && endsWith(name, ".atlas")) fault = atlasUseFault(file);
+        if (!fault.empty()) report.unreadable.push_back(name + ": " + fault);
     }
     return report;
 }

@@ -1,5 +1,7 @@
-// Looks over an asset folder: which expected files are missing and which cannot be read
-// (a PNG whose header does not decode, a property list or JSON that does not parse).
+// Looks over an asset folder: which expected files are missing and which cannot be read.
+// Every file goes through the reader the game uses, whole: pictures decoded, particle files,
+// skeletons and atlases parsed, sounds decoded to their end; a fault is named in the reader's
+// own words.
 #pragma once
 
 #include <filesystem>
@@ -20,10 +22,12 @@ struct PngSize {
     int height = 0;
 };
 
-// Width and height from the PNG signature and header chunk; nothing if either is bad.
+// Width and height from the PNG signature and header chunk, as the game probes them;
+// nothing if either is bad.
 [[nodiscard]] std::optional<PngSize> readPngSize(const std::filesystem::path& file);
 
-// Empty when the file reads as its extension says, else what is wrong with it.
+// Empty when the file reads as its extension says, else what is wrong with it (each fault
+// the reader found, "; " between them).
 [[nodiscard]] std::string assetFault(const std::filesystem::path& file);
 
 // Checks every name of expectedAssetNames() plus any extra names.

@@ -44,7 +44,8 @@ void WindowTourMemory(benchmark::State& state) {
                     engine::Director::get().render(list);
                     window.present(list);
                 }
-                return window.pumpEvents();
+                (void)window.pumpEvents();  // the bench plays on whatever the window hears
+                return true;
             };
             benchmark::DoNotOptimize(player.tour());
             if (tour == 0) state.counters["rss_first_mb"] = statusMegabytes("VmRSS");

@@ -28,30 +28,22 @@ constexpr float kCircleGrowth = 1.5f;     // points a frame
 constexpr float kCircleMax = 240.f;
 constexpr float kCircleTurn = 0.45f;      // radians a frame
 constexpr double kTourOperationLimit = 600.0;
+constexpr double kReachLimit = 60.0;      // to the waiting room, then into an operation
+// Longer than any wait the game asks for between hints: after that a child pokes the screen
+// (a tool left in the air, when a popup came while it was held, goes home at a touch's end).
+constexpr double kPokeAfter = 10.0;
+constexpr float kPokeHeight = 0.85f;      // of the screen: above the patient, between the buttons
 
 engine::Scene* running() { return engine::Director::get().runningScene(); }
 std::string runningName() { return running() ? running()->name() : std::string(); }
 double now() { return engine::Director::get().time(); }
-bool onStack(const std::string& name) {
+
+// The operation being played: the lowest operation scene on the stack (a popup or the
+// braces game may cover it), else the running scene.
+std::string operationOnStack() {
     for (const engine::Scene* s : engine::Director::get().sceneStack())
-        if (s->name() == name) return true;
-    return false;
-}
-
-void visit(const engine::Node& node, const std::function<void(const engine::Node&)>& fn) {
-    fn(node);
-    for (const engine::Node* child : node.children()) visit(*child, fn);
-}
-
-// The newest hint hand on screen: a child sees only a hand that has been placed.
-const HintHand* shownHint() {
-    if (!running() || engine::Director::get().isFading()) return nullptr;
-    const HintHand* found = nullptr;
-    visit(*running(), [&](const engine::Node& n) {
-        auto* hand = dynamic_cast<const HintHand*>(&n);
-        if (hand && onScreen(hand)) found = hand;
-    });
-    return found;
+        if (s->name().rfind("Surgery", 0) == 0) return s->name();
+    return runningName();
 }
 
 // A node of the running scene by name, when a child could see it.
@@ -68,7 +60,7 @@ std::size_t workSignature() {
     std::size_t h = 0;
     auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
     if (!running()) return h;
-    visit(*running(), [&](const engine::Node& n) {
+    forEachNode(*running(), [&](const engine::Node& n) {
         if (dynamic_cast<const HintHand*>(&n) || n.numberOfRunningActions() > 0) return;
         mix(static_cast<std::size_t>(n.opacity()));
         mix(n.isVisible());
@@ -79,23 +71,18 @@ std::size_t workSignature() {
     return h;
 }
 
-Vec2 toWorld(const HintHand& hand, Vec2 p) {
-    return hand.parent() ? hand.parent()->convertToWorldSpace(p) : p;
-}
-
 // What a hand shows, to tell a new phase from the same hint shown again.
-struct HintView {
-    HintKind kind = HintKind::Move;
-    Vec2 from, via, to;
-    bool operator==(const HintView&) const = default;
-};
+std::size_t hintView(const HintHand& hand) {
+    std::size_t h = static_cast<std::size_t>(hand.kind) + 1;
+    for (Vec2 p : {hand.from, hand.via, hand.to})
+        for (float v : {p.x, p.y}) h = h * 1000003u ^ std::hash<float>{}(v);
+    return h;
+}
 
 bool sameHint(const HintHand* a, const HintHand* b) {
     return a == b && a && a->kind == b->kind && a->from == b->from && a->via == b->via &&
            a->to == b->to;
 }
-
-std::string operationScene(int op) { return "Surgery" + std::to_string(op); }
 
 }  // namespace
 
@@ -139,8 +126,8 @@ bool Autoplay::waitForScene(const std::string& name, double limit) {
 void Autoplay::follow(const HintHand& hint) {
     const Vec2 nudge{static_cast<float>((attempt_ % 3) - 1) * 12.f,
                      static_cast<float>(((attempt_ / 3) % 3) - 1) * 12.f};
-    const Vec2 from = toWorld(hint, hint.from) + nudge;
-    const Vec2 to = toWorld(hint, hint.to);
+    const Vec2 from = hintPointInWorld(hint, hint.from) + nudge;
+    const Vec2 to = hintPointInWorld(hint, hint.to);
     if (hint.kind == HintKind::Scale || hint.kind == HintKind::Jump) {
         const HintHand* shown = &hint;
         tapAt(from);
@@ -148,7 +135,7 @@ void Autoplay::follow(const HintHand& hint) {
         return;
     }
     std::vector<Vec2> path{from};
-    if (hint.kind == HintKind::DoubleMove) path.push_back(toWorld(hint, hint.via));
+    if (hint.kind == HintKind::DoubleMove) path.push_back(hintPointInWorld(hint, hint.via));
     path.push_back(to);
     const HintHand* shown = &hint;
     session_.down(from);
@@ -189,57 +176,122 @@ void Autoplay::holdUntilHintChanges(const HintHand* shown, Vec2 centre) {
     session_.frames(1);
 }
 
-OperationResult Autoplay::playCurrent(double seconds) {
-    OperationResult result;
+// Works the finger in circles on the spot until the rubbing is no longer asked for, a hint
+// shows the way on, or the scene changes.
+void Autoplay::rub(const ChildRub& at) {
     const std::string scene = runningName();
-    if (scene.rfind("Surgery", 0) == 0) result.op = std::atoi(scene.c_str() + 7);
+    const double end = now() + kHoldLimit;
+    float angle = 0;
+    Vec2 finger = at.at;
+    session_.down(finger);
+    while (now() < end && runningName() == scene) {
+        session_.frames(1);
+        if (shownHint() || !running() || !childRub(*running())) break;
+        angle += kCircleTurn;
+        finger = at.at + Vec2{std::cos(angle), std::sin(angle)} * at.radius;
+        session_.move(finger);
+    }
+    session_.up(finger);
+    session_.frames(1);
+}
+
+// A picture at each new scene, and at each new hint.
+void Autoplay::shootChanges() {
+    if (runningName() != shotScene_ && !engine::Director::get().isFading()) {
+        shotScene_ = runningName();
+        shoot("op" + std::to_string(op_) + "-" + shotScene_);
+    }
+}
+
+void Autoplay::act() {
+    engine::Scene* scene = running();
+    if (!scene) {
+        session_.frames(6);
+        return;
+    }
+    if (operationOnStack() != opScene_) startPlaying(operationOnStack());
+    shootChanges();
+    smiled_ = smiled_ || patientSmiles(opScene_);
+    // A piece that drops where it is let go goes before any hint: following a hint's
+    // circles never lets go on the spot.
+    if (const auto drag = childDrag(*scene)) {
+        dragAlong(drag->from, drag->to);
+        session_.frames(6);
+    } else if (const HintHand* hint = shownHint()) {
+        const std::size_t view = hintView(*hint);
+        if (view != shotHint_) shoot("op" + std::to_string(op_) + "-phase");
+        shotHint_ = view;
+        follow(*hint);
+    } else if (const engine::Node* next = smiled_ ? visibleNode("nextButton") : nullptr) {
+        shoot("op" + std::to_string(op_) + "-done");
+        tapAt(next->worldBoundingBox().center());
+        session_.frames(30);
+    } else if (const auto tap = childTap(*scene)) {
+        tapAt(*tap);
+        session_.frames(6);
+    } else if (const auto rubbing = childRub(*scene)) {
+        rub(*rubbing);
+    } else {
+        waitOrPoke();
+        return;
+    }
+    idleSince_ = now();
+}
+
+// Only the operation itself waits for a touch's end; the braces game's belts ask for patience.
+void Autoplay::waitOrPoke() {
+    if (now() - idleSince_ < kPokeAfter || runningName() != opScene_) {
+        session_.frames(6);
+        return;
+    }
+    const engine::Rect screen = screenRect();
+    tapAt({screen.center().x, screen.minY() + screen.size.height * kPokeHeight});
+    idleSince_ = now();
+}
+
+void Autoplay::startPlaying(const std::string& scene) {
+    op_ = scene.rfind("Surgery", 0) == 0 ? std::atoi(scene.c_str() + 7) : 0;
+    opScene_ = scene;
+    smiled_ = false;
+    idleSince_ = now();
+    shotScene_ = runningName();
+    shotHint_ = 0;
+}
+
+OperationResult Autoplay::playCurrent(double seconds) {
+    const std::string scene = operationOnStack();
+    startPlaying(scene);
+    OperationResult result;
+    result.op = op_;
     const double start = now();
     const long touchesBefore = session_.touches();
     const double end = start + seconds;
-    HintView lastShot;
-    std::string shown = scene;
-    // A pushed scene (the braces game) is part of the operation: it ends when its scene
-    // has left the stack for the loading screen.
-    while (now() < end && onStack(scene)) {
-        if (runningName() != shown && !engine::Director::get().isFading()) {
-            shown = runningName();
-            shoot("op" + std::to_string(result.op) + "-" + shown);
-        }
-        // A piece that drops where it is let go goes before any hint: following a hint's
-        // circles never lets go on the spot.
-        if (const auto drag = running() ? childDrag(*running()) : std::nullopt) {
-            dragAlong(drag->from, drag->to);
-            session_.frames(6);
-        } else if (const HintHand* hint = shownHint()) {
-            const HintView view{hint->kind, hint->from, hint->via, hint->to};
-            if (!(view == lastShot)) shoot("op" + std::to_string(result.op) + "-phase");
-            lastShot = view;
-            follow(*hint);
-        } else if (const engine::Node* next = visibleNode("nextButton")) {
-            shoot("op" + std::to_string(result.op) + "-done");
-            tapAt(next->worldBoundingBox().center());
-            session_.frames(30);
-        } else if (const auto tap = running() ? childTap(*running()) : std::nullopt) {
-            tapAt(*tap);
-            session_.frames(6);
-        } else {
-            session_.frames(6);
-        }
-    }
-    result.finished = !onStack(scene);
+    // A pushed scene (the braces game, the popup) is part of the operation: it ends when
+    // its scene has left the stack for the loading screen.
+    while (now() < end && onStack(scene)) act();
+    result.finished = smiled_ && !onStack(scene);
     result.seconds = now() - start;
     result.touches = session_.touches() - touchesBefore;
     return result;
 }
 
+// From the main menu through its play button; from an operation (or the braces game, or the
+// popup over them) back through the back key and the popup's yes.
 bool Autoplay::reachWaitingRoom(double limit) {
     const double end = now() + limit;
     while (now() < end) {
-        if (runningName() == "LevelScreen" && !engine::Director::get().isFading()) return true;
-        const engine::Node* play = runningName() == "HelloWorld" ? visibleNode("playButton") : nullptr;
-        if (play && play->scaleX() > 0.5f && !engine::Director::get().isFading()) {
+        const bool still = !engine::Director::get().isFading();
+        const std::string scene = runningName();
+        if (scene == "LevelScreen" && still) return true;
+        const engine::Node* play = scene == "HelloWorld" ? visibleNode("playButton") : nullptr;
+        const engine::Node* yes = scene == "Ad_Popup" ? visibleNode("yesButton") : nullptr;
+        if (play && play->scaleX() > 0.5f && still) {
             shoot("menu");
             tapAt(play->worldBoundingBox().center());
+        } else if (yes && still) {
+            tapAt(yes->worldBoundingBox().center());
+        } else if ((scene.rfind("Surgery", 0) == 0 || scene == "BraceGame") && still) {
+            session_.key(engine::Key::Back);
         }
         session_.frames(6);
     }
@@ -265,6 +317,12 @@ bool Autoplay::enterOperation(int op, double limit) {
     return false;
 }
 
+bool Autoplay::open(int op) {
+    session_.launch();
+    if (operationOnStack() == operationScene(op)) return true;
+    return reachWaitingRoom(kReachLimit) && enterOperation(op, kReachLimit);
+}
+
 bool Autoplay::tour() {
     session_.launch();
     const auto wallStart = std::chrono::steady_clock::now();
@@ -274,7 +332,7 @@ bool Autoplay::tour() {
         if (!LoadingScreen::opensScene(op)) continue;
         OperationResult r;
         r.op = op;
-        if (reachWaitingRoom(60) && enterOperation(op, 60)) {
+        if (open(op)) {
             r = playCurrent(kTourOperationLimit);
             shoot("op" + std::to_string(op) + "-end");
         }

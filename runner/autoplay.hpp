@@ -1,7 +1,8 @@
 // The built-in player. It plays as a child would, from what the screen shows: it follows
 // the hint hand (down where the hand starts, along its path, then small widening circles
-// around where it ends, until the hint changes), and where no hint is shown it taps what a
-// child would see to tap (the play button, a thought bubble, the next button).
+// around where it ends, until the hint changes), and where no hint is shown it does what a
+// child would see to do (tap the play button, a thought bubble, the next button, the
+// popup's no; crank a machine left half-way).
 #pragma once
 
 #include <string>
@@ -13,10 +14,11 @@ class HintHand;
 namespace runner {
 
 class Session;
+struct ChildRub;
 
 struct OperationResult {
     int op = 0;
-    bool finished = false;
+    bool finished = false;  // the patient was treated to the end, then the scene was left
     double seconds = 0;
     long touches = 0;
 };
@@ -31,9 +33,17 @@ public:
     // back to the waiting room after each. Prints one "autoplay" line per operation and an
     // "autoplay-done" line with the simulation speed. True when every operation finished.
     bool tour();
-    // Plays the running operation for at most `seconds` of simulated time, until it ends
-    // (its scene has left for the loading screen).
+    // From wherever the run stands (launch, menu, waiting room, another operation): to the
+    // waiting room, then the bubble of operation `op`. True once the operation's scene runs.
+    bool open(int op);
+    // Plays the running operation (also from a popup or the braces game over it) for at
+    // most `seconds` of simulated time, until its scene has left the stack. It taps the
+    // next button only once the patient smiles; an operation left before that is not
+    // finished, whatever was tapped.
     OperationResult playCurrent(double seconds);
+    // The one next thing a child does in the running scene: a drag, a hint followed, a tap,
+    // a rub, or a short wait when there is nothing to do.
+    void act();
 
 private:
     bool reachWaitingRoom(double limit);
@@ -43,11 +53,21 @@ private:
     void holdUntilHintChanges(const HintHand* shown, engine::Vec2 centre);
     void tapAt(engine::Vec2 world);
     void dragAlong(engine::Vec2 from, engine::Vec2 to);
+    void rub(const ChildRub& at);
+    void waitOrPoke();
+    void startPlaying(const std::string& scene);
     void shoot(const std::string& label);
+    void shootChanges();
 
     Session& session_;
     std::string shotDir_;
     int shots_ = 0;
+    int op_ = 0;               // the operation being played
+    std::string opScene_;      // and its scene
+    bool smiled_ = false;      // its patient has been seen well again
+    double idleSince_ = 0;     // when there was last something to do
+    std::string shotScene_;    // the scene last photographed
+    std::size_t shotHint_ = 0; // and the hint
     int attempt_ = 0;  // tries at the same hint; shifts where the finger goes down
 };
 

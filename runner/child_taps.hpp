@@ -1,6 +1,7 @@
-// Where no hint hand shows the way, a child taps what it sees to tap: a thought bubble, a
-// germ popping up, a tooth design, a stick of the kind in the speech bubble. One finder per
-// scene, each reading only what is on screen.
+// Where no hint hand shows the way, a child does what it sees to do: taps a germ popping
+// up, a tooth design, a stick of the kind in the speech bubble, the popup's no; carries a
+// piece where it belongs; cranks a machine it left half-way. One finder per scene and kind,
+// each reading only what is on screen.
 #pragma once
 
 #include <optional>
@@ -20,5 +21,13 @@ struct ChildDrag {
     engine::Vec2 from, to;
 };
 [[nodiscard]] std::optional<ChildDrag> childDrag(const engine::Scene& scene);
+
+// Something a child works by rubbing on the spot (a crank to turn): small circles of
+// `radius` round `at`, in world points, for as long as it asks for them.
+struct ChildRub {
+    engine::Vec2 at;
+    float radius = 0;
+};
+[[nodiscard]] std::optional<ChildRub> childRub(const engine::Scene& scene);
 
 }  // namespace runner

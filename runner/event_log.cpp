@@ -17,7 +17,9 @@ void EventLog::emit(const std::string& ev, const Json& fields) {
     line["t"] = round3(now());
     line["ev"] = ev;
     for (const auto& [key, value] : fields.items()) line[key] = value;
-    *out_ << line.dump() << '\n';
+    // A path or a file may hold bytes that are not UTF-8: each becomes U+FFFD, so the line
+    // stays JSON and the run goes on.
+    *out_ << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
     out_->flush();
 }
 

@@ -6,6 +6,7 @@
 #include "art/asset_check.hpp"
 #include "engine/assets/asset_files.hpp"
 #include "runner/autoplay.hpp"
+#include "runner/option_paths.hpp"
 #include "runner/options.hpp"
 #include "runner/script.hpp"
 #include "runner/session.hpp"
@@ -68,6 +69,10 @@ int main(int argc, char** argv) {
     if (o.help) {
         std::cout << runner::usage();
         return 0;
+    }
+    if (const std::string fault = runner::pathFault(o); !fault.empty()) {
+        std::cerr << "clinic: " << fault << '\n';
+        return 2;
     }
     if (!o.assets.empty()) engine::setAssetDir(o.assets);
     if (!o.checkAssets.empty()) return checkAssets(o.checkAssets);

@@ -1,46 +1,49 @@
 #include "runner/options.hpp"
 
-#include <charconv>
 #include <functional>
 #include <map>
+
+#include "runner/number_args.hpp"
 
 namespace runner {
 namespace {
 
-bool toNumber(const char* text, long& out) {
-    const std::string s(text);
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
+// Empty when `text` is a good `arg` (then in `out`), else why not.
+std::string readNumber(const char* text, const NumberArg& arg, double& out) {
+    std::string fault = numberArgFault(text, arg);
+    if (fault.empty()) out = engine::parseNumber(text).value;
+    return fault;
 }
 
 struct Flag {
     int values;  // how many words follow the flag
-    std::function<bool(Options&, char**)> set;
+    std::function<std::string(Options&, char**)> set;  // empty, or what is wrong
 };
 
 const std::map<std::string, Flag>& flags() {
     static const std::map<std::string, Flag> table = {
-        {"--headless", {0, [](Options& o, char**) { return o.headless = true; }}},
-        {"--autoplay", {0, [](Options& o, char**) { return o.autoplay = true; }}},
-        {"--help", {0, [](Options& o, char**) { return o.help = true; }}},
-        {"-h", {0, [](Options& o, char**) { return o.help = true; }}},
-        {"--script", {1, [](Options& o, char** v) { o.script = v[0]; return true; }}},
-        {"--screenshots", {1, [](Options& o, char** v) { o.screenshots = v[0]; return true; }}},
-        {"--assets", {1, [](Options& o, char** v) { o.assets = v[0]; return true; }}},
-        {"--check-assets", {1, [](Options& o, char** v) { o.checkAssets = v[0]; return true; }}},
-        {"--record", {1, [](Options& o, char** v) { o.record = v[0]; return true; }}},
-        {"--replay", {1, [](Options& o, char** v) { o.replay = v[0]; return true; }}},
+        {"--headless", {0, [](Options& o, char**) { o.headless = true; return ""; }}},
+        {"--autoplay", {0, [](Options& o, char**) { o.autoplay = true; return ""; }}},
+        {"--help", {0, [](Options& o, char**) { o.help = true; return ""; }}},
+        {"-h", {0, [](Options& o, char**) { o.help = true; return ""; }}},
+        {"--script", {1, [](Options& o, char** v) { o.script = v[0]; return ""; }}},
+        {"--screenshots", {1, [](Options& o, char** v) { o.screenshots = v[0]; return ""; }}},
+        {"--assets", {1, [](Options& o, char** v) { o.assets = v[0]; return ""; }}},
+        {"--check-assets", {1, [](Options& o, char** v) { o.checkAssets = v[0]; return ""; }}},
+        {"--record", {1, [](Options& o, char** v) { o.record = v[0]; return ""; }}},
+        {"--replay", {1, [](Options& o, char** v) { o.replay = v[0]; return ""; }}},
         {"--seed", {1, [](Options& o, char** v) {
-             long n = 0;
-             if (!toNumber(v[0], n) || n < 0 || n > 0xffffffffL) return false;
+             double n = 0;
+             std::string fault = readNumber(v[0], kSeedArg, n);
              o.seed = static_cast<std::uint32_t>(n);
-             return true;
+             return fault;
          }}},
         {"--frame", {2, [](Options& o, char** v) {
-             long w = 0, h = 0;
-             if (!toNumber(v[0], w) || !toNumber(v[1], h) || w <= 0 || h <= 0) return false;
+             double w = 0, h = 0;
+             std::string fault = readNumber(v[0], kFrameSideArg, w);
+             if (fault.empty()) fault = readNumber(v[1], kFrameSideArg, h);
              o.frame = {static_cast<float>(w), static_cast<float>(h)};
-             return true;
+             return fault;
          }}},
     };
     return table;
@@ -61,8 +64,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             error = std::string(argv[i]) + " needs " + std::to_string(flag.values) + " value(s)";
             return std::nullopt;
         }
-        if (!flag.set(o, argv + i + 1)) {
-            error = std::string("bad value for ") + argv[i];
+        if (const std::string fault = flag.set(o, argv + i + 1); !fault.empty()) {
+            error = std::string("bad value for ") + argv[i] + ": " + fault;
             return std::nullopt;
         }
         i += flag.values;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/math.hpp"
+#include "engine/core/design.hpp"
 
 namespace runner {
 
@@ -20,7 +20,7 @@ struct Options {
     std::string record;       // window: write the play as a script
     std::string replay;       // window: play a script back
     std::uint32_t seed = 1;
-    engine::Size frame{768, 1024};
+    engine::Size frame = engine::kDesignSize;
 };
 
 // Nothing (and a message in `error`) when the arguments are off.

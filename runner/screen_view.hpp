@@ -1,11 +1,14 @@
 // What the autoplay and its finders may read: what a child could see on the screen.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/director.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/node.hpp"
+
+class HintHand;
 
 namespace runner {
 
@@ -27,5 +30,25 @@ namespace runner {
 [[nodiscard]] inline std::string indexed(const char* name, int i) {
     return std::string(name) + "[" + std::to_string(i) + "]";
 }
+
+// Calls `fn` on `node` and on every node under it, in drawing order.
+void forEachNode(const engine::Node& node, const std::function<void(const engine::Node&)>& fn);
+
+// The newest hint hand on the running scene's screen, none during a fade: a child sees only
+// a hand that has been placed.
+[[nodiscard]] const HintHand* shownHint();
+
+// "Surgery1" to "Surgery4", the scene of each operation.
+[[nodiscard]] inline std::string operationScene(int op) { return "Surgery" + std::to_string(op); }
+
+// A scene of that name is on the stack, running or covered.
+[[nodiscard]] bool onStack(const std::string& scene);
+
+// The operation scene `scene` is on the stack (a popup or the braces game may cover it) and
+// its patient smiles: the treatment is over.
+[[nodiscard]] bool patientSmiles(const std::string& scene);
+
+// A point of a hand (its from, via or to) in world points.
+[[nodiscard]] engine::Vec2 hintPointInWorld(const HintHand& hand, engine::Vec2 p);
 
 }  // namespace runner

@@ -122,8 +122,8 @@ Samples ticking(const SoundParams& p) {
         const bool tock = int(std::floor(t / kBeat)) % 2 == 1;
         const double in = within(t, kBeat);
         const double hz = tock ? p.pitch * 0.75 : p.pitch;
-        const double ring = std::exp(-in / 0.012) * (std::sin(kTwoPi * hz * in) + 0.5 * std::sin(kTwoPi * hz * 1.62 * in));
-        const double knock = std::exp(-in / 0.02) * std::sin(kTwoPi * hz * 0.3 * in);
+        const double ring = std::exp(-in / 0.02) * (std::sin(kTwoPi * hz * in) + 0.5 * std::sin(kTwoPi * hz * 1.62 * in));
+        const double knock = std::exp(-in / 0.03) * std::sin(kTwoPi * hz * 0.3 * in);
         const double snap = std::exp(-in / 0.0015) * noise[i];
         return float(0.6 * ring + 0.5 * knock + 0.4 * snap);
     });

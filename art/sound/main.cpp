@@ -1,5 +1,8 @@
 // clinic_soundgen OUTDIR: renders every sound of the manifest and writes it as MP3 into
-// OUTDIR. `clinic_soundgen --list` prints the manifest instead.
+// OUTDIR. `clinic_soundgen --list` prints the manifest instead; `--levels DIR` measures the
+// sounds in a folder (these or dropped-in ones).
+#include "art/sound/mastering.hpp"
+#include "art/sound/loudness.hpp"
 #include "art/sound/mp3_encoder.hpp"
 #include "art/sound/sound_manifest.hpp"
 
@@ -7,7 +10,9 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -35,6 +40,29 @@ int listManifest() {
     return 0;
 }
 
+Bytes readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// One line per manifest sound found in `dir`: rate, sample peak, and both loudness measures.
+int reportLevels(const fs::path& dir) {
+    std::cout << "name\trate\tpeak dBFS\tmax momentary LUFS\tintegrated LUFS\n";
+    std::cout << std::fixed << std::setprecision(1);
+    int unreadable = 0;
+    for (const SoundEntry& e : soundManifest()) {
+        const std::optional<Decoded> d = decodeMp3(readFile(dir / e.name));
+        if (!d) {
+            std::cerr << "clinic_soundgen: " << (dir / e.name) << ": missing or not an MP3\n";
+            ++unreadable;
+            continue;
+        }
+        std::cout << e.name << '\t' << d->rate << '\t' << samplePeakDb(d->samples) << '\t'
+                  << maxMomentaryLufs(d->samples, d->rate) << '\t' << integratedLufs(d->samples, d->rate) << '\n';
+    }
+    return unreadable == 0 ? 0 : 1;
+}
+
 int generate(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -50,7 +78,7 @@ int generate(const fs::path& dir) {
     auto worker = [&] {
         for (std::size_t i; (i = next++) < table.size();) {
             const SoundEntry& e = table[i];
-            const Bytes mp3 = encodeMp3(renderSound(e), e.kbps, e.loops);
+            const Bytes mp3 = masterSound(e);
             if (mp3.empty() || !writeFile(dir / e.name, mp3)) {
                 std::lock_guard lock(logMutex);
                 std::cerr << "clinic_soundgen: could not encode or write " << (dir / e.name) << '\n';
@@ -73,8 +101,9 @@ int generate(const fs::path& dir) {
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "--list") return listManifest();
+    if (argc == 3 && std::string_view(argv[1]) == "--levels") return reportLevels(argv[2]);
     if (argc != 2) {
-        std::cerr << "usage: clinic_soundgen OUTDIR | --list\n";
+        std::cerr << "usage: clinic_soundgen OUTDIR | --list | --levels DIR\n";
         return 2;
     }
     return generate(argv[1]);

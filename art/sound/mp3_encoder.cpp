@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace art::sound {
 namespace {
@@ -116,6 +117,35 @@ Bytes encodeMp3(const Samples& pcm, int kbps, bool loop) {
     if (tagSize == 0 || tagSize > out.size()) return {};
     std::memcpy(out.data(), tag, tagSize);
     if (loop && !widenTrim(out, int(in.size() - pcm.size()) / 2)) return {};
+    return out;
+}
+
+std::optional<Decoded> decodeMp3(const Bytes& mp3) {
+    // LAME's decoder fills shared tables when it starts: one decode at a time.
+    static std::mutex oneAtATime;
+    std::lock_guard lock(oneAtATime);
+    hip_t hip = hip_decode_init();
+    if (!hip) return std::nullopt;
+    Decoded out;
+    std::vector<short> left(1 << 16), right(1 << 16);
+    mp3data_struct info{};
+    std::vector<unsigned char> in(mp3.begin(), mp3.end());
+    constexpr std::size_t kChunk = 1024;
+    auto take = [&](unsigned char* bytes, std::size_t n) {
+        const int got = hip_decode1_headers(hip, bytes, n, left.data(), right.data(), &info);
+        if (info.header_parsed) out.rate = info.samplerate;
+        const bool stereo = info.stereo == 2;
+        for (int i = 0; i < got; ++i)
+            out.samples.push_back(stereo ? float(left[i] + right[i]) / 65536.0f : float(left[i]) / 32768.0f);
+        return got;
+    };
+    // Each chunk in, then every frame it completed out.
+    for (std::size_t at = 0; at < in.size(); at += kChunk)
+        if (take(in.data() + at, std::min(kChunk, in.size() - at)) >= 0)
+            while (take(in.data(), 0) > 0) {
+            }
+    hip_decode_exit(hip);
+    if (out.rate == 0) return std::nullopt;
     return out;
 }
 

@@ -28,6 +28,15 @@ struct TrimInfo {
 };
 [[nodiscard]] std::optional<TrimInfo> readTrimInfo(const Bytes& mp3);
 
+// What an MP3 decodes to with LAME's own decoder, both channels averaged, and its rate.
+// The encoder's delay and padding are left in: they are near silence and do not change a
+// peak or a loudness. Nothing when the bytes hold no MP3 frame.
+struct Decoded {
+    Samples samples;
+    int rate = 0;
+};
+[[nodiscard]] std::optional<Decoded> decodeMp3(const Bytes& mp3);
+
 // Samples of lead-in and lead-out given to the encoder around a loop.
 inline constexpr std::size_t kLoopContext = 1152;
 

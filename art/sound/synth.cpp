@@ -66,13 +66,6 @@ void addWrapped(Samples& dst, const Samples& src, std::size_t at, float gain) {
     for (std::size_t i = 0; i < src.size(); ++i) dst[(at + i) % dst.size()] += gain * src[i];
 }
 
-void normalize(Samples& s, float peak) {
-    float top = 0;
-    for (float v : s) top = std::max(top, std::abs(v));
-    if (top <= 0) return;
-    for (float& v : s) v *= peak / top;
-}
-
 void fadeEnds(Samples& s, double fadeIn, double fadeOut) {
     const std::size_t in = std::min(frames(fadeIn), s.size());
     const std::size_t out = std::min(frames(fadeOut), s.size());

@@ -10,7 +10,7 @@
 
 namespace art::sound {
 
-inline constexpr int kSampleRate = 22050;
+inline constexpr int kSampleRate = 44100;
 inline constexpr double kPi = 3.14159265358979323846;
 inline constexpr double kTwoPi = 2 * kPi;
 
@@ -67,8 +67,6 @@ void addInto(Samples& dst, const Samples& src, std::size_t at, float gain = 1);
 // Adds `src` into a looping `dst` of fixed length: whatever runs past the end wraps round.
 void addWrapped(Samples& dst, const Samples& src, std::size_t at, float gain = 1);
 
-// Scales so that the loudest sample is `peak`.
-void normalize(Samples& s, float peak);
 // Short fades at both ends so a one-shot starts and stops without a click.
 void fadeEnds(Samples& s, double fadeIn, double fadeOut);
 // Removes any DC offset (a loop must average to zero or it thumps at every restart).

@@ -62,13 +62,13 @@ std::optional<std::string> readAssetFile(const std::string& name) {
     if (path.empty()) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        log("asset " + name + ": cannot open " + path + " (" + std::strerror(errno) + ")");
+        logOnce("asset " + name + ": cannot open " + path + " (" + std::strerror(errno) + ")");
         return std::nullopt;
     }
     std::ostringstream bytes;
     bytes << in.rdbuf();
     if (in.bad()) {
-        log("asset " + name + ": read error in " + path);
+        logOnce("asset " + name + ": read error in " + path);
         return std::nullopt;
     }
     return std::move(bytes).str();

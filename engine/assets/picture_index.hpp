@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/core/math.hpp"
+#include <optional>
 
 namespace engine {
 
@@ -22,5 +23,22 @@ using PictureIndex = std::unordered_map<std::string, IndexedPicture>;
 
 // The index in `dir`: empty when there is none. Bad lines are left out, told in one line.
 [[nodiscard]] PictureIndex readPictureIndex(const std::string& dir);
+
+// What the index of the asset folder tells a picture loader, read once when it is made.
+class IndexedSizes {
+public:
+    IndexedSizes();
+    // The size of a file the generator wrote, still as it wrote it (its length unchanged):
+    // no need to open it. Nothing for any other file.
+    [[nodiscard]] std::optional<Size> known(const std::string& name) const;
+    // The size a missing picture would have had: from the folder's index, or the built set's
+    // when the folder has none (real art dropped in).
+    [[nodiscard]] std::optional<Size> expected(const std::string& name) const;
+
+private:
+    std::string dir_;
+    PictureIndex index_, expected_;
+    std::unordered_map<std::string, std::uintmax_t> fileBytes_;  // the indexed files found
+};
 
 }  // namespace engine

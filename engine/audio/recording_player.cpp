@@ -64,7 +64,7 @@ void RecordingPlayer::setEffectsVolume(float v) {
 }
 
 bool RecordingPlayer::isLooping(unsigned id) const {
-    return std::ranges::find(loops_, id) != loops_.end();
+    return std::find(loops_.begin(), loops_.end(), id) != loops_.end();
 }
 
 }  // namespace engine

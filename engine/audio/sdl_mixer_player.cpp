@@ -30,10 +30,20 @@ SdlMixerPlayer::SdlMixerPlayer() {
     channels_ = Mix_AllocateChannels(kStartChannels);
     g_open = this;
     Mix_ChannelFinished(&SdlMixerPlayer::channelFinished);
+    // The device may have taken another rate or channel count: the limiter follows it.
+    int rate = kSampleRate, channels = kOutputChannels;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    SoftLimiter::Settings limits;
+    limits.rate = rate;
+    limits.channels = outputChannels_ = std::max(1, channels);
+    limiter_ = SoftLimiter(limits);
+    Mix_SetPostMix(&SdlMixerPlayer::limitMix, this);
 }
 
 SdlMixerPlayer::~SdlMixerPlayer() {
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_ChannelFinished(nullptr);
     g_open = nullptr;
     Mix_HaltMusic();
@@ -47,6 +57,12 @@ SdlMixerPlayer::~SdlMixerPlayer() {
 void SdlMixerPlayer::channelFinished(int channel) {
     SdlMixerPlayer* player = g_open;
     if (player && channel >= 0 && channel < kMaxChannels) player->playing_[channel] = 0;
+}
+
+void SdlMixerPlayer::limitMix(void* player, unsigned char* stream, int bytes) {
+    auto* self = static_cast<SdlMixerPlayer*>(player);
+    const auto frames = std::size_t(bytes) / (sizeof(float) * std::size_t(self->outputChannels_));
+    self->limiter_.process(reinterpret_cast<float*>(stream), frames);
 }
 
 void SdlMixerPlayer::playMusic(const std::string& file, bool loop) {
@@ -161,7 +177,8 @@ std::unique_ptr<AudioPlayer> openSdlAudio() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
+    // Floats: the mix of many loud channels may pass 1 there, and the limiter brings it back.
+    if (Mix_OpenAudio(kSampleRate, AUDIO_F32SYS, kOutputChannels, kBufferFrames) != 0) {
         log("sound device: " + mixError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -2,6 +2,8 @@
 // each play gets its own id, never reused; an id remembers its channel only while that
 // channel still plays it, so stopping an id that has ended, or whose channel now plays
 // something else, stops nothing. Only one can be open at a time (the mixer is global).
+// The mixer works in floating point, which does not clip, and a soft limiter brings the
+// sum under full scale before it reaches the device.
 #pragma once
 
 #include <array>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "engine/audio/audio_player.hpp"
+#include "engine/audio/soft_limiter.hpp"
 
 struct Mix_Chunk;
 struct _Mix_Music;
@@ -49,6 +52,7 @@ private:
     SdlMixerPlayer();  // the device is open
 
     static void channelFinished(int channel);
+    static void limitMix(void* player, unsigned char* stream, int bytes);
     [[nodiscard]] Mix_Chunk* chunk(const std::string& file);
     [[nodiscard]] int freeChannel();
     void applyVolume(int channel) const;
@@ -63,6 +67,8 @@ private:
     unsigned lastId_ = 0;
     float musicVolume_ = 1;
     float effectsVolume_ = 1;
+    SoftLimiter limiter_;  // used by the mixer's thread only
+    int outputChannels_ = 2;
 };
 
 }  // namespace engine

@@ -1,8 +1,6 @@
 #include "engine/audio/sound_files.hpp"
 
 #include <filesystem>
-#include <mutex>
-#include <set>
 
 #include "engine/assets/asset_files.hpp"
 #include "engine/core/log.hpp"
@@ -14,12 +12,8 @@ std::optional<std::string> findSoundFile(const std::string& file) {
     if (path.empty()) return std::nullopt;
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) return path;
-
     // Players may be asked for the same missing sound every few seconds.
-    static std::mutex mutex;
-    static std::set<std::string> reported;
-    std::lock_guard lock(mutex);
-    if (reported.insert(path).second) log("sound " + file + ": file not found: " + path);
+    logOnce("sound " + file + ": file not found: " + path);
     return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/audio/audio_player.hpp"
+#include "engine/core/design.hpp"
 #include "engine/core/layer.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/runtime.hpp"
@@ -60,7 +61,7 @@ struct Director::Impl {
     double interval = 1.0 / 60;
     bool animating = true;
     bool stats = false;
-    Size frame{768, 1024};
+    Size frame = kDesignSize;
     std::optional<Size> design;
 
     AudioPlayer* audio = nullptr;
@@ -96,6 +97,7 @@ void Director::reset() {
     if (!rt.inTick) rt.compact();
     auto fresh = std::make_unique<Impl>();
     impl_.swap(fresh);
+    ++detail::visualGeneration;
     onSceneChange = nullptr;
 }
 
@@ -107,6 +109,7 @@ std::unique_ptr<Node> asNode(std::unique_ptr<Scene> s) { return std::unique_ptr<
 
 void Director::runWithScene(std::unique_ptr<Scene> scene) {
     if (!scene) return;
+    ++detail::visualGeneration;
     if (onSceneChange) onSceneChange(SceneOp::Run, scene->name(), 0);
     if (!impl_->stack.empty()) {
         // Already running: the new scene simply takes the place of the top one.
@@ -122,6 +125,7 @@ void Director::runWithScene(std::unique_ptr<Scene> scene) {
 
 void Director::replaceScene(std::unique_ptr<Scene> scene, double fade) {
     if (!scene) return;
+    ++detail::visualGeneration;
     if (onSceneChange) onSceneChange(SceneOp::Replace, scene->name(), fade);
     endFade();
     Impl& m = *impl_;
@@ -148,6 +152,7 @@ void Director::replaceScene(std::unique_ptr<Scene> scene, double fade) {
 
 void Director::pushScene(std::unique_ptr<Scene> scene, double fade) {
     if (!scene) return;
+    ++detail::visualGeneration;
     if (onSceneChange) onSceneChange(SceneOp::Push, scene->name(), fade);
     endFade();
     Impl& m = *impl_;
@@ -170,6 +175,7 @@ void Director::pushScene(std::unique_ptr<Scene> scene, double fade) {
 void Director::popScene() {
     Impl& m = *impl_;
     if (m.stack.empty()) return;
+    ++detail::visualGeneration;
     std::string next = m.stack.size() > 1 ? m.stack[m.stack.size() - 2]->name() : std::string();
     if (onSceneChange) onSceneChange(SceneOp::Pop, next, 0);
     endFade();
@@ -182,6 +188,7 @@ void Director::popScene() {
 
 void Director::replaceAll(std::unique_ptr<Scene> scene, double fade) {
     if (!scene) return;
+    ++detail::visualGeneration;
     if (onSceneChange) onSceneChange(SceneOp::ReplaceAll, scene->name(), fade);
     endFade();
     Impl& m = *impl_;
@@ -244,6 +251,8 @@ std::vector<Scene*> Director::sceneStack() const {
 
 bool Director::isFading() const { return impl_->fade.active; }
 
+std::uint64_t Director::visualGeneration() const { return detail::visualGeneration; }
+
 // ---- frame -----------------------------------------------------------------------------
 
 void Director::tick(double dt) {
@@ -260,6 +269,7 @@ void Director::tick(double dt) {
 
     Impl::Fade& f = impl_->fade;
     if (f.active) {
+        ++detail::visualGeneration;  // the fade darkens or lightens
         f.elapsed += dt;
         if (f.elapsed + detail::kTimeEpsilon >= f.duration) endFade();
     }
@@ -397,11 +407,15 @@ void Director::keyReleased(Key key, Scene* top) {
 
 // ---- screen ----------------------------------------------------------------------------
 
-void Director::setFrameSize(Size pixels) { impl_->frame = pixels; }
+void Director::setFrameSize(Size pixels) {
+    impl_->frame = pixels;
+    ++detail::visualGeneration;
+}
 Size Director::frameSize() const { return impl_->frame; }
 void Director::setDesignResolution(Size design, FitPolicy policy) {
     (void)policy;  // exact fit: the design fills the frame, stretched if need be
     impl_->design = design;
+    ++detail::visualGeneration;
 }
 bool Director::hasDesignResolution() const { return impl_->design.has_value(); }
 Size Director::visibleSize() const { return impl_->design ? *impl_->design : impl_->frame; }
@@ -419,22 +433,26 @@ SettingsStore& Director::settings() const {
 
 void Director::render(DrawList& out) const {
     const Impl& m = *impl_;
-    auto drawStack = [&](const std::vector<std::unique_ptr<Scene>>& scenes) {
-        for (const auto& s : scenes) s->visit(out, Affine::identity(), false);
+    auto drawStack = [&](const std::vector<std::unique_ptr<Scene>>& scenes, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) scenes[i]->visit(out, Affine::identity(), false);
     };
-    if (!m.fade.active || m.fade.op == SceneOp::Push) {
-        drawStack(m.stack);
+    if (!m.fade.active) {
+        drawStack(m.stack, m.stack.size());
         return;
     }
-    // Replace: the old scene darkens to black, then the new one comes out of it.
+    // The old picture darkens to black, then the new one comes out of it: for a replace the
+    // old picture is the leaving scenes, for a push the stack without its new top.
     double half = m.fade.duration / 2;
     double t = m.fade.elapsed;
     double alpha;
     if (t < half) {
-        drawStack(m.fade.leaving);
+        if (m.fade.op == SceneOp::Push)
+            drawStack(m.stack, m.stack.size() - 1);
+        else
+            drawStack(m.fade.leaving, m.fade.leaving.size());
         alpha = half > 0 ? t / half : 1;
     } else {
-        drawStack(m.stack);
+        drawStack(m.stack, m.stack.size());
         alpha = half > 0 ? 1 - (t - half) / half : 0;
     }
     DrawQuad q;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/argb.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
@@ -12,17 +13,14 @@ Image blank(Size s, bool checkered) {
     Image img;
     img.width = std::max(1, static_cast<int>(std::lround(s.width)));
     img.height = std::max(1, static_cast<int>(std::lround(s.height)));
-    img.rgba.assign(static_cast<std::size_t>(img.width) * img.height * 4, 255);
+    img.argb.assign(static_cast<std::size_t>(img.width) * img.height, packArgb(255, 255, 255, 255));
     if (checkered) {
         // Magenta and black squares: a missing picture is obvious on screen.
         for (int y = 0; y < img.height; ++y)
             for (int x = 0; x < img.width; ++x) {
-                std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
-                bool on = ((x / 8) + (y / 8)) % 2 == 0;
-                p[0] = on ? 255 : 0;
-                p[1] = 0;
-                p[2] = on ? 255 : 0;
-                p[3] = 255;
+                const bool on = ((x / 8) + (y / 8)) % 2 == 0;
+                img.argb[static_cast<std::size_t>(y) * img.width + x] =
+                    on ? packArgb(255, 255, 0, 255) : packArgb(255, 0, 0, 0);
             }
     }
     return img;

@@ -20,11 +20,31 @@
 
 namespace engine {
 
-// Straight (not premultiplied) RGBA, rows top to bottom.
+// What a renderer keeps with an image it has drawn (its own image objects over the pixels):
+// made on first draw, freed with the image. A copy of an image starts without one.
+class RendererSlot {
+public:
+    struct Data {
+        virtual ~Data() = default;
+    };
+    RendererSlot() = default;
+    RendererSlot(const RendererSlot&) {}
+    RendererSlot& operator=(const RendererSlot&) {
+        data.reset();
+        return *this;
+    }
+    RendererSlot(RendererSlot&&) noexcept = default;
+    RendererSlot& operator=(RendererSlot&&) noexcept = default;
+
+    mutable std::unique_ptr<Data> data;
+};
+
+// Premultiplied ARGB words (see argb.hpp), rows top to bottom.
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;
+    std::vector<std::uint32_t> argb;
+    RendererSlot renderer;
 };
 
 class PictureCache;

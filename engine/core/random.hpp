@@ -10,8 +10,9 @@ namespace engine {
 class Random {
 public:
     void seed(std::uint32_t s) { gen_.seed(s); }
-    // Uniform in [lo, hi], both included.
-    int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen_); }
+    // Uniform in [lo, hi], both included. Our own arithmetic, not a standard distribution
+    // (whose algorithm each C++ library picks), so every platform draws the same numbers.
+    int uniform(int lo, int hi);
     // Like the C library's rand32: every bit equally likely.
     std::uint32_t next32() { return static_cast<std::uint32_t>(gen_()); }
 

@@ -5,5 +5,6 @@ namespace engine {
 
 void setLogSink(LogSink) {}
 void log(const std::string&) {}
+void logOnce(const std::string&) {}
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/asset_files.hpp"
+#include "engine/assets/format_readers.hpp"
 #include "engine/core/picture.hpp"
 #include "engine/render/draw_list.hpp"
 
@@ -19,7 +20,7 @@ std::uint8_t channel(float unit) {
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
     std::optional<ParticleConfig> config;
     // A missing file is logged by the asset reader; a bad one by the particle reader.
-    if (const auto text = readAssetFile(plistFile)) config = readParticleConfig(*text, plistFile);
+    if (const auto text = readAssetFile(plistFile)) config = readParticleText(*text, plistFile);
     return std::make_unique<ParticleSystem>(std::move(config), plistFile);
 }
 
@@ -39,6 +40,7 @@ void ParticleSystem::stopSystem() {
 void ParticleSystem::resetSystem() {
     if (!emitter_) return;
     emitter_->reset();
+    dirty();
     if (!updating_) {
         updating_ = true;
         scheduleUpdate([this](double dt) { advance(dt); });

@@ -4,13 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/log.hpp"
+#include "engine/core/number_text.hpp"
 
 namespace engine {
 
@@ -27,10 +27,10 @@ const char* lineFault(const std::string& line, std::string& key, int& value) {
     key = line.substr(0, eq);
     if (key.empty()) return "empty key";
     if (key.find('\0') != std::string::npos) return "NUL byte in the key";
-    const char* first = line.data() + eq + 1;
-    const char* last = line.data() + line.size();
-    const auto [end, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || end != last || first == last) return "value is not a whole number";
+    constexpr NumberRange kInt{std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), true};
+    const ParsedNumber n = parseNumber(std::string_view(line).substr(eq + 1), kInt);
+    if (!n) return "value is not a whole number";
+    value = static_cast<int>(n.value);
     return nullptr;
 }
 
@@ -63,7 +63,10 @@ std::filesystem::path FileSettings::defaultPath() {
     } else if (const char* home = std::getenv("HOME"); home && *home) {
         base = std::filesystem::path(home) / ".local" / "share";
     } else {
-        base = ".";
+        // Nowhere the user would look: say where they went.
+        const auto file = std::filesystem::absolute(std::filesystem::path(kAppFolder) / kFileName);
+        log("settings: neither XDG_DATA_HOME nor HOME is set; keeping them in " + file.string());
+        return file;
     }
     return base / kAppFolder / kFileName;
 }

@@ -16,7 +16,8 @@ class FileSettings : public SettingsStore {
 public:
     explicit FileSettings(std::filesystem::path file = defaultPath());
 
-    // $XDG_DATA_HOME/smile-clinic/settings, or ~/.local/share/smile-clinic/settings.
+    // $XDG_DATA_HOME/smile-clinic/settings, or ~/.local/share/smile-clinic/settings; with
+    // neither, smile-clinic/settings in the current folder, and a log line saying so.
     [[nodiscard]] static std::filesystem::path defaultPath();
     [[nodiscard]] const std::filesystem::path& path() const { return file_; }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/argb.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/picture.hpp"
 
@@ -25,13 +26,15 @@ SDL_Texture* PictureTextures::textureFor(const Picture& picture, SDL_Renderer* r
         return it->second.handle;
     }
     const Image& img = picture.image();
-    SDL_Texture* handle = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+    SDL_Texture* handle = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                             img.width, img.height);
     if (!handle) {
         log("window: cannot make a texture of " + picture.name + " (" + SDL_GetError() + ")");
         return nullptr;
     }
-    SDL_UpdateTexture(handle, nullptr, img.rgba.data(), img.width * 4);
+    // Straight colours, for SDL's blend modes (the software renderer has no premultiplied one).
+    const std::vector<std::uint32_t> straight = straightPixels(img);
+    SDL_UpdateTexture(handle, nullptr, straight.data(), img.width * 4);
     texels = {float(img.width), float(img.height)};
     textures_[&picture] = {handle, texels};
     PictureCache::get().uploaded(picture);

@@ -1,323 +1,368 @@
 #include "engine/render/software_renderer.hpp"
 
-#include <png.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <optional>
-#include <utility>
+#include <span>
+#include <vector>
 
-#include "engine/core/log.hpp"
+#include "engine/core/argb.hpp"
 
 namespace engine {
 namespace {
 
-// The renderer does its own little matrix work so that it stands on nothing but the
-// draw list.
-Affine compose(const Affine& m, const Affine& n) {  // m after n
-    return {m.a * n.a + m.c * n.b, m.b * n.a + m.d * n.b, m.a * n.c + m.c * n.d,
-            m.b * n.c + m.d * n.d, m.a * n.tx + m.c * n.ty + m.tx, m.b * n.tx + m.d * n.ty + m.ty};
+// How close to one texel a pixel, centre on centre, a quad must be to be drawn untransformed.
+constexpr double kOneToOne = 1e-4;
+// The game cuts a picture at most a few ways (atlas regions); one cut in many more ways (a
+// strip shown through a moving window) starts its list over rather than let it grow.
+constexpr std::size_t kMostRegions = 64;
+
+struct Unref {
+    void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+};
+using PixmanImage = std::unique_ptr<pixman_image_t, Unref>;
+
+// pixman only reads a source, but its API takes plain pointers.
+PixmanImage wrap(const std::uint32_t* bits, int width, int height, int strideWords) {
+    return PixmanImage(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, width, height,
+                                                         const_cast<std::uint32_t*>(bits),
+                                                         strideWords * int(sizeof(std::uint32_t))));
 }
 
-Vec2 applyTo(const Affine& m, Vec2 p) {
-    return {m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty};
+// Texels as pixman samples them. `plain` is drawn untransformed, one texel a pixel; `mapped`
+// under each quad's transform, repeat and filter, set only when they change.
+struct Source {
+    PixmanImage plain, mapped;
+    pixman_repeat_t repeat = PIXMAN_REPEAT_NONE;
+    pixman_filter_t filter = PIXMAN_FILTER_NEAREST;
+
+    Source(const std::uint32_t* bits, int width, int height, int strideWords)
+        : plain(wrap(bits, width, height, strideWords)),
+          mapped(wrap(bits, width, height, strideWords)) {
+        pixman_image_set_repeat(plain.get(), PIXMAN_REPEAT_PAD);
+        pixman_image_set_filter(mapped.get(), filter, nullptr, 0);
+    }
+    void set(pixman_repeat_t r, pixman_filter_t f) {
+        if (r != repeat) pixman_image_set_repeat(mapped.get(), repeat = r);
+        if (f != filter) pixman_image_set_filter(mapped.get(), filter = f, nullptr, 0);
+    }
+};
+
+// Half-open pixel rectangle.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    [[nodiscard]] bool empty() const { return x0 >= x1 || y0 >= y1; }
+    bool operator==(const PixelRect&) const = default;
+};
+
+PixelRect meet(const PixelRect& a, const PixelRect& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
-// Below this a quad is flat (a node at scale 0) and covers no pixel centre.
-constexpr double kFlatDeterminant = 1e-12;
+// One source rectangle of a picture (an atlas region, or all of it): its texels only, so
+// that sampling never reads a neighbour and its edges pad out as they are.
+struct Region {
+    PixelRect texels;
+    Source source;
+};
 
-bool invert(const Affine& m, Affine& out) {
-    const double det = double(m.a) * m.d - double(m.b) * m.c;
-    if (std::abs(det) < kFlatDeterminant) return false;
-    const double a = m.d / det, b = -m.b / det, c = -m.c / det, d = m.a / det;
-    out = {float(a), float(b), float(c), float(d), float(-(a * m.tx + c * m.ty)),
-           float(-(b * m.tx + d * m.ty))};
+// pixman's view of one picture, kept in the picture's renderer slot for as long as the
+// picture's pixels stay where they are.
+struct PictureSources : RendererSlot::Data {
+    const std::uint32_t* bits = nullptr;
+    int width = 0, height = 0;
+    std::vector<Region> regions;
+
+    Source& region(const PixelRect& r) {
+        for (Region& known : regions)
+            if (known.texels == r) return known.source;
+        if (regions.size() >= kMostRegions) regions.clear();
+        const std::uint32_t* origin = bits + std::size_t(r.y0) * width + r.x0;
+        return regions.emplace_back(Region{r, Source(origin, r.x1 - r.x0, r.y1 - r.y0, width)})
+            .source;
+    }
+};
+
+PictureSources& sourcesOf(const Image& img) {
+    auto* known = dynamic_cast<PictureSources*>(img.renderer.data.get());
+    if (known && known->bits == img.argb.data() && known->width == img.width &&
+        known->height == img.height)
+        return *known;
+    auto fresh = std::make_unique<PictureSources>();
+    fresh->bits = img.argb.data();
+    fresh->width = img.width;
+    fresh->height = img.height;
+    known = fresh.get();
+    img.renderer.data = std::move(fresh);
+    return *known;
+}
+
+bool hasPixels(const Image& img) {
+    return img.width > 0 && img.height > 0 &&
+           img.argb.size() >= std::size_t(img.width) * std::size_t(img.height);
+}
+
+// The texels a source rectangle touches, inside the image.
+PixelRect texelBounds(const Rect& src, const Image& img) {
+    const int x0 = std::clamp(int(std::floor(src.minX())), 0, img.width - 1);
+    const int y0 = std::clamp(int(std::floor(src.minY())), 0, img.height - 1);
+    return {x0, y0, std::clamp(int(std::ceil(src.maxX())), x0 + 1, img.width),
+            std::clamp(int(std::ceil(src.maxY())), y0 + 1, img.height)};
+}
+
+// The pixels whose centres lie inside [lo, hi] on each axis.
+int centreIndex(float edge, int limit) { return std::clamp(int(std::ceil(edge - 0.5f)), 0, limit); }
+
+PixelRect boxOf(const Affine& toPixel, const Rect& r, int width, int height) {
+    const Vec2 corners[4] = {toPixel.apply(r.origin), toPixel.apply(Vec2{r.maxX(), r.minY()}),
+                             toPixel.apply(Vec2{r.minX(), r.maxY()}),
+                             toPixel.apply(Vec2{r.maxX(), r.maxY()})};
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& p : corners) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {centreIndex(lo.x, width), centreIndex(lo.y, height), centreIndex(hi.x, width),
+            centreIndex(hi.y, height)};
+}
+
+// Where a target pixel (x, y) reads its source: texel = m * (x, y, 1), in the source's own
+// texel coordinates.
+struct TexelMap {
+    pixman_f_transform f;
+
+    [[nodiscard]] bool oneToOne() const {
+        return near(f.m[0][0], 1) && near(f.m[1][1], 1) && alignedToPixels();
+    }
+    // Unturned, mirrored or not, centre on centre: nearest reads what bilinear would.
+    [[nodiscard]] bool alignedToPixels() const {
+        return near(std::abs(f.m[0][0]), 1) && near(f.m[0][1], 0) && near(f.m[1][0], 0) &&
+               near(std::abs(f.m[1][1]), 1) && near(f.m[0][2], std::round(f.m[0][2])) &&
+               near(f.m[1][2], std::round(f.m[1][2]));
+    }
+    [[nodiscard]] bool turned() const {
+        return std::abs(f.m[0][1]) > kOneToOne || std::abs(f.m[1][0]) > kOneToOne;
+    }
+    static bool near(double a, double b) { return std::abs(a - b) < kOneToOne; }
+};
+
+pixman_f_transform affine(double a, double b, double c, double d, double tx, double ty) {
+    return {{{a, c, tx}, {b, d, ty}, {0, 0, 1}}};
+}
+
+// The map of a quad showing `src` (texels, flipped as asked) of a source whose first texel
+// is `origin`; false for a flat quad.
+bool texelMap(const Affine& toPixel, const DrawQuad& q, const Rect& src, Vec2 origin,
+              TexelMap& out) {
+    const pixman_f_transform localToPixel =
+        affine(toPixel.a, toPixel.b, toPixel.c, toPixel.d, toPixel.tx, toPixel.ty);
+    pixman_f_transform pixelToLocal;
+    if (!pixman_f_transform_invert(&pixelToLocal, &localToPixel)) return false;
+    // Local points have y up and the image's top row at local y = h.
+    const pixman_f_transform localToTexel =
+        affine((q.flipX ? -src.size.width : src.size.width) / q.size.width, 0, 0,
+               (q.flipY ? src.size.height : -src.size.height) / q.size.height,
+               (q.flipX ? src.maxX() : src.minX()) - origin.x,
+               (q.flipY ? src.minY() : src.maxY()) - origin.y);
+    pixman_f_transform_multiply(&out.f, &localToTexel, &pixelToLocal);
     return true;
 }
 
-// Half-open pixel rectangle: the pixels whose centres lie inside.
-struct PixelRect {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+// One composite of a quad. Normal blending is OVER. An RGB tint scales a picture's colours
+// but not what it covers, so a tinted picture takes away what it covers first (OUT_REVERSE
+// by its opacity), then adds its colours through a per-channel mask (ADD).
+struct Pass {
+    pixman_op_t op;
+    bool tintMask;  // else the opacity mask
+};
+constexpr Pass kSolidNormal[] = {{PIXMAN_OP_OVER, false}};
+constexpr Pass kSolidAdditive[] = {{PIXMAN_OP_ADD, false}};
+constexpr Pass kTintedNormal[] = {{PIXMAN_OP_OUT_REVERSE, false}, {PIXMAN_OP_ADD, true}};
+constexpr Pass kTintedAdditive[] = {{PIXMAN_OP_ADD, true}};
+
+std::span<const Pass> passesFor(bool additive, bool tinted) {
+    if (tinted) return additive ? std::span<const Pass>(kTintedAdditive) : kTintedNormal;
+    return additive ? std::span<const Pass>(kSolidAdditive) : kSolidNormal;
+}
+
+std::uint32_t scaled(std::uint8_t c, std::uint8_t by) {
+    return (std::uint32_t(c) * by + 127) / 255;
+}
+
+// Where a composite reads its source: untransformed at an offset (source pixel = target
+// pixel + (dx, dy)) over `area`, or through the source's transform.
+struct Placement {
+    pixman_image_t* image = nullptr;
+    int dx = 0, dy = 0;
+    PixelRect area;
 };
 
-int centreIndex(float edge, int limit) {
-    return std::clamp(int(std::ceil(edge - 0.5f)), 0, limit);
-}
-
-PixelRect pixelBox(Vec2 lo, Vec2 hi, int w, int h) {
-    return {centreIndex(lo.x, w), centreIndex(lo.y, h), centreIndex(hi.x, w), centreIndex(hi.y, h)};
-}
-
-PixelRect boxOf(const Affine& toPixel, Vec2 a, Vec2 b, Vec2 c, Vec2 d, int w, int h) {
-    const Vec2 p[4] = {applyTo(toPixel, a), applyTo(toPixel, b), applyTo(toPixel, c),
-                       applyTo(toPixel, d)};
-    Vec2 lo = p[0], hi = p[0];
-    for (const Vec2& q : p) {
-        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
-        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+bool place(Source& src, const TexelMap& map, const PixelRect& texels, bool solid, Sampling sampling,
+           Placement& out) {
+    const bool turned = map.turned();
+    if (solid && !turned) {
+        out.image = src.plain.get();  // one colour: pixman's solid fill
+        return true;
     }
-    return pixelBox(lo, hi, w, h);
-}
-
-using Span = std::pair<int, int>;
-
-// The parts of row y within [x0, x1) that the clip rectangles cover, merged so that
-// overlapping rectangles do not draw a pixel twice.
-void rowSpans(const std::vector<PixelRect>* clip, int y, int x0, int x1, std::vector<Span>& out) {
-    out.clear();
-    if (!clip) {
-        out.emplace_back(x0, x1);
-        return;
+    if (map.oneToOne()) {
+        out.image = src.plain.get();
+        out.dx = int(std::lround(map.f.m[0][2]));
+        out.dy = int(std::lround(map.f.m[1][2]));
+        out.area = meet(out.area, {-out.dx, -out.dy, texels.x1 - texels.x0 - out.dx,
+                                   texels.y1 - texels.y0 - out.dy});
+        return true;
     }
-    for (const PixelRect& r : *clip)
-        if (y >= r.y0 && y < r.y1 && std::max(x0, r.x0) < std::min(x1, r.x1))
-            out.emplace_back(std::max(x0, r.x0), std::min(x1, r.x1));
-    std::sort(out.begin(), out.end());
-    std::size_t kept = 0;
-    for (const Span& s : out) {
-        if (kept > 0 && s.first <= out[kept - 1].second)
-            out[kept - 1].second = std::max(out[kept - 1].second, s.second);
-        else
-            out[kept++] = s;
-    }
-    out.resize(kept);
-}
-
-struct Texel {
-    int r, g, b, a;  // 0..255
-};
-
-int fastFloor(float f) {
-    const int i = int(f);
-    return i - (f < float(i) ? 1 : 0);
-}
-
-// x / 255 rounded, for x in 0..255*255.
-int div255(int x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
-
-// Reads texels of one quad's source rectangle, never outside it (atlas neighbours stay out).
-class Sampler {
-public:
-    Sampler(const Image& img, const Rect& src, Sampling mode)
-        : base_(img.rgba.data()), stride_(std::size_t(img.width) * 4), mode_(mode) {
-        x0_ = std::clamp(int(std::floor(src.minX())), 0, img.width - 1);
-        y0_ = std::clamp(int(std::floor(src.minY())), 0, img.height - 1);
-        x1_ = std::clamp(int(std::ceil(src.maxX())) - 1, x0_, img.width - 1);
-        y1_ = std::clamp(int(std::ceil(src.maxY())) - 1, y0_, img.height - 1);
-    }
-
-    [[nodiscard]] Texel at(float tx, float ty) const {
-        if (mode_ == Sampling::Nearest) {
-            const std::uint8_t* p = texel(clampX(fastFloor(tx)), clampY(fastFloor(ty)));
-            return {p[0], p[1], p[2], p[3]};
-        }
-        const float fx = tx - 0.5f, fy = ty - 0.5f;
-        const int ix = fastFloor(fx), iy = fastFloor(fy);
-        const std::uint32_t wx = std::uint32_t((fx - float(ix)) * 256);
-        const std::uint32_t wy = std::uint32_t((fy - float(iy)) * 256);
-        const int xa = clampX(ix), xb = clampX(ix + 1);
-        const std::uint8_t* rowA = base_ + std::size_t(clampY(iy)) * stride_;
-        const std::uint8_t* rowB = base_ + std::size_t(clampY(iy + 1)) * stride_;
-        // Two channels per 32-bit word (red and blue, green and alpha), 8.8 fixed point.
-        const std::uint32_t p00 = word(rowA + xa * 4), p10 = word(rowA + xb * 4);
-        const std::uint32_t p01 = word(rowB + xa * 4), p11 = word(rowB + xb * 4);
-        const std::uint32_t rb = lerp(lerp(p00 & kLanes, p10 & kLanes, wx), lerp(p01 & kLanes, p11 & kLanes, wx), wy);
-        const std::uint32_t ga = lerp(lerp((p00 >> 8) & kLanes, (p10 >> 8) & kLanes, wx),
-                                      lerp((p01 >> 8) & kLanes, (p11 >> 8) & kLanes, wx), wy);
-        return {int(rb & 0xff), int(ga & 0xff), int((rb >> 16) & 0xff), int((ga >> 16) & 0xff)};
-    }
-
-private:
-    [[nodiscard]] int clampX(int x) const { return std::clamp(x, x0_, x1_); }
-    [[nodiscard]] int clampY(int y) const { return std::clamp(y, y0_, y1_); }
-    [[nodiscard]] const std::uint8_t* texel(int x, int y) const {
-        return base_ + std::size_t(y) * stride_ + std::size_t(x) * 4;
-    }
-    static constexpr std::uint32_t kLanes = 0x00ff00ff;
-    static std::uint32_t word(const std::uint8_t* p) {
-        return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-               std::uint32_t(p[3]) << 24;
-    }
-    // Both 8-bit lanes of a and b at once; w in 0..256.
-    static std::uint32_t lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
-        return ((a * (256 - w) + b * w) >> 8) & kLanes;
-    }
-
-    const std::uint8_t* base_;
-    std::size_t stride_;
-    Sampling mode_;
-    int x0_, y0_, x1_, y1_;
-};
-
-std::uint8_t toByte(float v) { return std::uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
-
-// Blends one source pixel (straight alpha, 0..255) onto the target.
-void blend(std::uint8_t* d, Texel s, bool additive) {
-    if (s.a <= 0) return;
-    if (additive) {
-        d[0] = std::uint8_t(std::min(255, d[0] + div255(s.r * s.a)));
-        d[1] = std::uint8_t(std::min(255, d[1] + div255(s.g * s.a)));
-        d[2] = std::uint8_t(std::min(255, d[2] + div255(s.b * s.a)));
-        d[3] = std::uint8_t(std::min(255, d[3] + s.a));
-        return;
-    }
-    if (s.a == 255) {
-        d[0] = std::uint8_t(s.r), d[1] = std::uint8_t(s.g), d[2] = std::uint8_t(s.b), d[3] = 255;
-        return;
-    }
-    if (d[3] == 255) {  // the usual case: an opaque frame
-        const int keep = 255 - s.a;
-        d[0] = std::uint8_t(div255(s.r * s.a + d[0] * keep));
-        d[1] = std::uint8_t(div255(s.g * s.a + d[1] * keep));
-        d[2] = std::uint8_t(div255(s.b * s.a + d[2] * keep));
-        return;
-    }
-    // Straight-alpha "over" on a see-through target.
-    const float sa = float(s.a) / 255, da = float(d[3]) / 255;
-    const float outA = sa + da * (1 - sa);
-    const float src[3] = {float(s.r), float(s.g), float(s.b)};
-    for (int k = 0; k < 3; ++k) d[k] = toByte((src[k] * sa + float(d[k]) * da * (1 - sa)) / outA);
-    d[3] = toByte(outA * 255);
-}
-
-// The pixel-centre x range of one row where a local coordinate c = k * x + c0 lies in
-// [0, limit); narrows [lo, hi].
-void narrow(float k, float c0, float limit, float& lo, float& hi) {
-    if (std::abs(k) < 1e-9f) {
-        if (c0 < 0 || c0 >= limit) hi = lo - 1;
-        return;
-    }
-    float a = -c0 / k, b = (limit - c0) / k;
-    if (a > b) std::swap(a, b);
-    lo = std::max(lo, a);
-    hi = std::min(hi, b);
-}
-
-bool near(float a, float b) { return std::abs(a - b) < 1e-4f; }
-
-// True when each pixel centre falls on a texel centre, one texel per pixel (a picture at
-// its own size, unturned): bilinear then reads exactly what nearest reads, only slower.
-bool alignedOneToOne(const Affine& toLocal, float kx, float ox, float ky, float oy) {
-    const float dxx = kx * toLocal.a, dxy = kx * toLocal.c, dyx = ky * toLocal.b, dyy = ky * toLocal.d;
-    if (!near(std::abs(dxx), 1) || !near(dxy, 0) || !near(dyx, 0) || !near(std::abs(dyy), 1))
-        return false;
-    const float tx = ox + kx * (toLocal.a * 0.5f + toLocal.c * 0.5f + toLocal.tx) - 0.5f;
-    const float ty = oy + ky * (toLocal.b * 0.5f + toLocal.d * 0.5f + toLocal.ty) - 0.5f;
-    return near(tx, std::round(tx)) && near(ty, std::round(ty));
+    pixman_transform_t transform;  // fails when too far out for pixman's fixed point
+    if (!pixman_transform_from_pixman_f_transform(&transform, &map.f)) return false;
+    // A solid colour keeps its hard edges; a picture drawn centre on centre is read as is.
+    const bool smooth = sampling == Sampling::Bilinear && !solid && !map.alignedToPixels();
+    src.set(turned ? PIXMAN_REPEAT_NONE : PIXMAN_REPEAT_PAD,
+            smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST);
+    pixman_image_set_transform(src.mapped.get(), &transform);
+    out.image = src.mapped.get();
+    return true;
 }
 
 }  // namespace
 
+// The pixman side of the renderer: the target, one-pixel sources and masks whose single
+// pixel is rewritten per quad (pixman takes a repeated 1x1 image for a solid colour), and
+// each clip as disjoint pixel boxes, remade only when the clip changes.
+struct SoftwareRenderer::Compositor {
+    struct Clip {
+        std::vector<PixelRect> rects;  // as drawn, overlapping or not
+        std::vector<PixelRect> boxes;  // their union, disjoint
+    };
+
+    explicit Compositor(Image& target)
+        : frame(wrap(target.argb.data(), target.width, target.height, target.width)),
+          solid(&solidPixel, 1, 1, 1),
+          opacity(wrap(&opacityPixel, 1, 1, 1)),
+          tint(wrap(&tintPixel, 1, 1, 1)),
+          whole{0, 0, target.width, target.height} {
+        pixman_image_set_repeat(opacity.get(), PIXMAN_REPEAT_NORMAL);
+        pixman_image_set_repeat(tint.get(), PIXMAN_REPEAT_NORMAL);
+        pixman_image_set_component_alpha(tint.get(), 1);
+    }
+
+    void prepareClips(const DrawList& list, const Affine& worldToPixel);
+    void draw(const DrawQuad& q, const Affine& worldToPixel, Sampling sampling);
+
+private:
+    void setColours(const DrawQuad& q);
+    [[nodiscard]] std::span<const PixelRect> clipBoxes(int clip) const;
+
+    // Declared first: the one-pixel images below point at them.
+    std::uint32_t solidPixel = 0, opacityPixel = 0, tintPixel = 0;
+    PixmanImage frame;
+    Source solid;
+    PixmanImage opacity, tint;
+    PixelRect whole;
+    std::vector<Clip> clips;
+    std::vector<PixelRect> scratch;
+};
+
+void SoftwareRenderer::Compositor::prepareClips(const DrawList& list, const Affine& worldToPixel) {
+    if (clips.size() < list.clips.size()) clips.resize(list.clips.size());
+    for (std::size_t i = 0; i < list.clips.size(); ++i) {
+        scratch.clear();
+        for (const Rect& r : list.clips[i]) {
+            const PixelRect px = boxOf(worldToPixel, r, whole.x1, whole.y1);
+            if (!px.empty()) scratch.push_back(px);
+        }
+        Clip& clip = clips[i];
+        if (scratch == clip.rects) continue;
+        clip.rects.swap(scratch);
+        clip.boxes.clear();
+        pixman_region32_t region;
+        pixman_region32_init(&region);
+        for (const PixelRect& r : clip.rects)
+            pixman_region32_union_rect(&region, &region, r.x0, r.y0, unsigned(r.x1 - r.x0),
+                                       unsigned(r.y1 - r.y0));
+        int count = 0;
+        const pixman_box32_t* boxes = pixman_region32_rectangles(&region, &count);
+        for (int b = 0; b < count; ++b)
+            clip.boxes.push_back({boxes[b].x1, boxes[b].y1, boxes[b].x2, boxes[b].y2});
+        pixman_region32_fini(&region);
+    }
+}
+
+std::span<const PixelRect> SoftwareRenderer::Compositor::clipBoxes(int clip) const {
+    if (clip < 0 || std::size_t(clip) >= clips.size()) return {&whole, 1};
+    return clips[std::size_t(clip)].boxes;
+}
+
+// A solid quad is a one-texel picture of its premultiplied colour; a picture's opacity and
+// tint go into the masks.
+void SoftwareRenderer::Compositor::setColours(const DrawQuad& q) {
+    const std::uint8_t a = q.tint.a;
+    if (!q.image) solidPixel = premultiply(packArgb(a, q.tint.r, q.tint.g, q.tint.b));
+    opacityPixel = packArgb(a, a, a, a);
+    tintPixel = packArgb(a, std::uint8_t(scaled(q.tint.r, a)), std::uint8_t(scaled(q.tint.g, a)),
+                         std::uint8_t(scaled(q.tint.b, a)));
+}
+
+void SoftwareRenderer::Compositor::draw(const DrawQuad& q, const Affine& worldToPixel,
+                                        Sampling sampling) {
+    if (q.tint.a == 0 || q.size.width <= 0 || q.size.height <= 0) return;
+    if (q.image && !hasPixels(*q.image)) return;
+    const Affine toPixel = worldToPixel * q.transform;
+    Placement at;
+    at.area =
+        meet(boxOf(toPixel, Rect(0, 0, q.size.width, q.size.height), whole.x1, whole.y1), whole);
+    if (at.area.empty()) return;
+
+    const PixelRect texels = q.image ? texelBounds(q.source, *q.image) : PixelRect{0, 0, 1, 1};
+    Source& src = q.image ? sourcesOf(*q.image).region(texels) : solid;
+    TexelMap map;
+    const Vec2 origin(float(texels.x0), float(texels.y0));
+    if (!texelMap(toPixel, q, q.image ? q.source : Rect(0, 0, 1, 1), origin, map)) return;
+    if (!place(src, map, texels, !q.image, sampling, at)) return;
+    setColours(q);
+
+    const bool tinted = q.image && (q.tint.r != 255 || q.tint.g != 255 || q.tint.b != 255);
+    pixman_image_t* fade = q.image && q.tint.a < 255 ? opacity.get() : nullptr;
+    for (const PixelRect& clipBox : clipBoxes(q.clip)) {
+        const PixelRect r = meet(at.area, clipBox);
+        if (r.empty()) continue;
+        for (const Pass& pass : passesFor(q.additive, tinted))
+            pixman_image_composite32(pass.op, at.image, pass.tintMask ? tint.get() : fade,
+                                     frame.get(), r.x0 + at.dx, r.y0 + at.dy, 0, 0, r.x0, r.y0,
+                                     r.x1 - r.x0, r.y1 - r.y0);
+    }
+}
+
 SoftwareRenderer::SoftwareRenderer(int width, int height, Size design) : design_(design) {
     target_.width = std::max(1, width);
     target_.height = std::max(1, height);
-    target_.rgba.assign(std::size_t(target_.width) * std::size_t(target_.height) * 4, 0);
-    const float sx = float(target_.width) / design.width, sy = float(target_.height) / design.height;
+    target_.argb.assign(std::size_t(target_.width) * std::size_t(target_.height), 0);
+    const float sx = float(target_.width) / design.width,
+                sy = float(target_.height) / design.height;
     worldToPixel_ = {sx, 0, 0, -sy, 0, float(target_.height)};
+    compositor_ = std::make_unique<Compositor>(target_);
 }
+
+SoftwareRenderer::~SoftwareRenderer() = default;
 
 void SoftwareRenderer::render(const DrawList& list) {
-    const std::uint8_t clear[4] = {clear_.r, clear_.g, clear_.b, clear_.a};
-    for (std::size_t i = 0; i < target_.rgba.size(); i += 4) std::memcpy(&target_.rgba[i], clear, 4);
-    for (const DrawQuad& q : list.quads) {
-        const bool clipped = q.clip >= 0 && std::size_t(q.clip) < list.clips.size();
-        drawQuad(q, clipped ? &list.clips[std::size_t(q.clip)] : nullptr);
-    }
-}
-
-void SoftwareRenderer::drawQuad(const DrawQuad& q, const std::vector<Rect>* clip) {
-    if (q.tint.a == 0 || q.size.width <= 0 || q.size.height <= 0) return;
-    if (q.image && (q.image->width <= 0 || q.image->height <= 0 ||
-                    q.image->rgba.size() < std::size_t(q.image->width) * q.image->height * 4))
-        return;
-    const int W = target_.width, H = target_.height;
-    const Affine toPixel = compose(worldToPixel_, q.transform);
-    Affine toLocal;
-    if (!invert(toPixel, toLocal)) return;
-    const float w = q.size.width, h = q.size.height;
-    const PixelRect box = boxOf(toPixel, {0, 0}, {w, 0}, {0, h}, {w, h}, W, H);
-    if (box.x0 >= box.x1 || box.y0 >= box.y1) return;
-
-    std::vector<PixelRect> clipPixels;
-    if (clip) {
-        for (const Rect& r : *clip)
-            clipPixels.push_back(boxOf(worldToPixel_, r.origin, {r.maxX(), r.minY()},
-                                       {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}, W, H));
-    }
-
-    // Texel coordinates are affine in local ones; the image's top row sits at local y = h.
-    const Rect& src = q.source;
-    const float kx = (q.flipX ? -src.size.width : src.size.width) / w;
-    const float ox = q.flipX ? src.maxX() : src.minX();
-    const float ky = (q.flipY ? src.size.height : -src.size.height) / h;
-    const float oy = q.flipY ? src.minY() : src.maxY();
-    std::optional<Sampler> sampler;
-    if (q.image) {
-        const bool aligned = alignedOneToOne(toLocal, kx, ox, ky, oy);
-        sampler.emplace(*q.image, src, aligned ? Sampling::Nearest : sampling_);
-    }
-    const Texel solid{q.tint.r, q.tint.g, q.tint.b, q.tint.a};
-    const bool tinted = q.tint.r != 255 || q.tint.g != 255 || q.tint.b != 255;
-
-    std::vector<Span> spans;
-    for (int y = box.y0; y < box.y1; ++y) {
-        const float py = float(y) + 0.5f;
-        // Only the part of the row the quad covers (a turned quad fills half its box).
-        float lo = float(box.x0), hi = float(box.x1);
-        narrow(toLocal.a, toLocal.c * py + toLocal.tx, w, lo, hi);
-        narrow(toLocal.b, toLocal.d * py + toLocal.ty, h, lo, hi);
-        if (hi < lo) continue;
-        const int from = std::max(box.x0, int(std::floor(lo - 0.5f)));
-        const int to = std::min(box.x1, int(std::ceil(hi - 0.5f)) + 1);
-        rowSpans(clip ? &clipPixels : nullptr, y, from, to, spans);
-        for (const Span& s : spans) {
-            float u = toLocal.a * (float(s.first) + 0.5f) + toLocal.c * py + toLocal.tx;
-            float v = toLocal.b * (float(s.first) + 0.5f) + toLocal.d * py + toLocal.ty;
-            std::uint8_t* d = &target_.rgba[(std::size_t(y) * W + std::size_t(s.first)) * 4];
-            for (int x = s.first; x < s.second; ++x, u += toLocal.a, v += toLocal.b, d += 4) {
-                if (u < 0 || u >= w || v < 0 || v >= h) continue;
-                if (!sampler) {
-                    blend(d, solid, q.additive);
-                    continue;
-                }
-                Texel t = sampler->at(ox + kx * u, oy + ky * v);
-                if (tinted) t = {div255(t.r * q.tint.r), div255(t.g * q.tint.g), div255(t.b * q.tint.b), t.a};
-                t.a = div255(t.a * q.tint.a);
-                blend(d, t, q.additive);
-            }
-        }
-    }
+    pixman_fill(target_.argb.data(), target_.width, 32, 0, 0, target_.width, target_.height,
+                premultiply(packArgb(clear_.a, clear_.r, clear_.g, clear_.b)));
+    compositor_->prepareClips(list, worldToPixel_);
+    for (const DrawQuad& q : list.quads) compositor_->draw(q, worldToPixel_, sampling_);
 }
 
 Color SoftwareRenderer::pixel(int x, int y) const {
     x = std::clamp(x, 0, target_.width - 1);
     y = std::clamp(y, 0, target_.height - 1);
-    const std::uint8_t* p = &target_.rgba[(std::size_t(y) * target_.width + std::size_t(x)) * 4];
-    return {p[0], p[1], p[2], p[3]};
+    const std::uint32_t w =
+        unpremultiply(target_.argb[std::size_t(y) * target_.width + std::size_t(x)]);
+    return {redOf(w), greenOf(w), blueOf(w), alphaOf(w)};
 }
 
 Color SoftwareRenderer::pixelAt(Vec2 design) const {
-    const Vec2 p = applyTo(worldToPixel_, design);
+    const Vec2 p = worldToPixel_.apply(design);
     return pixel(int(std::floor(p.x)), int(std::floor(p.y)));
-}
-
-bool writePng(const Image& image, const std::string& path) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() != std::size_t(image.width) * std::size_t(image.height) * 4) {
-        log("screenshot " + path + ": image has no pixels or a wrong size");
-        return false;
-    }
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = png_uint_32(image.width);
-    png.height = png_uint_32(image.height);
-    png.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&png, path.c_str(), 0, image.rgba.data(), 0, nullptr)) {
-        log("screenshot " + path + ": cannot write PNG (" + png.message + ")");
-        return false;
-    }
-    return true;
 }
 
 }  // namespace engine

@@ -1,12 +1,15 @@
-// Off-screen software target: draws a draw list into an RGBA image, no display needed.
-// Design points (origin bottom-left, y up) are stretched onto the image (rows top-down),
-// the same exact fit as the window. Each quad is inverse-mapped pixel by pixel over its
-// screen bounding box only, sampled bilinearly or nearest, blended normally or additively.
+// Off-screen software target: draws a draw list into a premultiplied ARGB image, no display
+// needed. Design points (origin bottom-left, y up) are stretched onto the image (rows
+// top-down), the same exact fit as the window. pixman composites each quad over the pixels
+// of its screen box that lie in its clip: one composite (two for an RGB tint), sampled
+// bilinearly or nearest, blended normally or additively. Nothing is allocated per frame:
+// pixman's view of each picture is kept with the picture, the target is reused.
 #pragma once
 
-#include <string>
+#include <memory>
 
 #include "engine/core/math.hpp"
+#include "engine/core/design.hpp"
 #include "engine/core/picture.hpp"
 #include "engine/render/draw_list.hpp"
 
@@ -16,30 +19,33 @@ enum class Sampling { Nearest, Bilinear };
 
 class SoftwareRenderer {
 public:
-    static constexpr Size kDesignSize{768, 1024};
+    static constexpr Size kDesignSize = ::engine::kDesignSize;
 
     SoftwareRenderer(int width, int height, Size design = kDesignSize);
+    ~SoftwareRenderer();
+    SoftwareRenderer(const SoftwareRenderer&) = delete;
+    SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;
+
     void setClearColor(Color c) { clear_ = c; }
+    // For scaled and turned quads; a quad drawn one texel a pixel reads texels as they are.
     void setSampling(Sampling s) { sampling_ = s; }
     // Clears the target and draws the list in order.
     void render(const DrawList& list);
     [[nodiscard]] const Image& image() const { return target_; }
-    // The pixel at column x, row y from the top.
+    // The pixel at column x, row y from the top, in straight colour.
     [[nodiscard]] Color pixel(int x, int y) const;
     // The pixel under a design point.
     [[nodiscard]] Color pixelAt(Vec2 design) const;
 
 private:
-    void drawQuad(const DrawQuad& q, const std::vector<Rect>* clip);
+    struct Compositor;
 
     Image target_;
     Size design_;
     Affine worldToPixel_;
     Color clear_{0, 0, 0, 255};
     Sampling sampling_ = Sampling::Bilinear;
+    std::unique_ptr<Compositor> compositor_;
 };
-
-// Writes straight RGBA as a PNG file; false (logged) when it cannot.
-bool writePng(const Image& image, const std::string& path);
 
 }  // namespace engine

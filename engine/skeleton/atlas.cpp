@@ -1,8 +1,6 @@
 #include "engine/skeleton/atlas.hpp"
 
-#include <charconv>
-#include <cmath>
-
+#include "engine/core/number_text.hpp"
 #include "engine/skeleton/fault_list.hpp"
 
 namespace engine {
@@ -14,18 +12,18 @@ std::string_view trimmed(std::string_view s) {
     return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
 
+// Beyond this a value is a broken file, and transforms built of it would overflow.
+constexpr double kMaxMagnitude = 1e7;
+
 // "2, 2" or "2,2,120,200": exactly `count` finite numbers.
 bool readNumbers(std::string_view text, float* out, int count) {
     for (int i = 0; i < count; ++i) {
         const auto comma = text.find(',');
         if ((comma == std::string_view::npos) != (i == count - 1)) return false;
         const std::string_view part = trimmed(text.substr(0, comma));
-        double v = 0;
-        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
-        if (part.empty() || ec != std::errc() || end != part.data() + part.size() ||
-            !std::isfinite(v) || std::fabs(v) > 1e7)
-            return false;
-        out[i] = static_cast<float>(v);
+        const ParsedNumber v = parseNumber(part, {-kMaxMagnitude, kMaxMagnitude});
+        if (!v) return false;
+        out[i] = static_cast<float>(v.value);
         if (comma != std::string_view::npos) text.remove_prefix(comma + 1);
     }
     return true;

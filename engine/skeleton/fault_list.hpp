@@ -1,5 +1,5 @@
 // FaultList: the faults a reader finds in one file, told in a single log line at the end so
-// a broken file costs one line however broken it is.
+// a broken file costs one line however broken it is, and however often it is read.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +25,7 @@ public:
         for (std::size_t i = 0; i < listed_.size(); ++i) line += (i ? "; " : "") + listed_[i];
         if (count_ > listed_.size())
             line += "; and " + std::to_string(count_ - listed_.size()) + " more";
-        log(line + " (" + outcome + ")");
+        logOnce(line + " (" + outcome + ")");
     }
 
 private:

@@ -15,6 +15,21 @@ using Json = nlohmann::json;
 // Beyond this a value is a broken file, and transforms built of it would overflow.
 constexpr double kMaxMagnitude = 1e7;
 
+// Where the first byte that is not UTF-8 text sits (JSON must be UTF-8), or npos. Lead
+// bytes and continuation bytes only: the rarer faults the parser still tells apart.
+std::size_t firstNonUtf8(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char b = byte(i);
+        const std::size_t length = b < 0x80 ? 1 : b < 0xC2 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF5 ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return i;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((byte(i + k) & 0xC0) != 0x80) return i;
+        i += length;
+    }
+    return std::string_view::npos;
+}
+
 // Every access below checks the type first, so a hostile file never throws.
 class SkeletonReader {
 public:
@@ -23,8 +38,7 @@ public:
     std::optional<SkeletonData> read(std::string_view text) {
         const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
         if (root.is_discarded() || !root.is_object()) {
-            faults_.add(root.is_discarded() ? "not JSON (truncated or corrupt)"
-                                            : "not a JSON object");
+            faults_.add(root.is_discarded() ? notJson(text) : "not a JSON object");
             faults_.report("nothing shown");
             return std::nullopt;
         }
@@ -41,6 +55,12 @@ public:
     }
 
 private:
+    static std::string notJson(std::string_view text) {
+        const std::size_t bad = firstNonUtf8(text);
+        if (bad == std::string_view::npos) return "not JSON (truncated or corrupt)";
+        return "not JSON: byte " + std::to_string(bad) + " is not UTF-8 text";
+    }
+
     static const Json* member(const Json& obj, const char* key) {
         if (!obj.is_object()) return nullptr;
         const auto it = obj.find(key);
@@ -304,22 +324,7 @@ private:
     std::vector<std::string> setupNames_;  // per slot, until the skin is known
 };
 
-template <class T>
-int indexOf(const std::vector<T>& items, std::string_view name) {
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i].name == name) return static_cast<int>(i);
-    return -1;
-}
-
 }  // namespace
-
-int SkeletonData::findBone(std::string_view name) const { return indexOf(bones, name); }
-int SkeletonData::findSlot(std::string_view name) const { return indexOf(slots, name); }
-
-const AnimationData* SkeletonData::findAnimation(std::string_view name) const {
-    const int i = indexOf(animations, name);
-    return i < 0 ? nullptr : &animations[static_cast<std::size_t>(i)];
-}
 
 std::optional<SkeletonData> readSkeleton(std::string_view text, const std::string& fileName) {
     return SkeletonReader(fileName).read(text);

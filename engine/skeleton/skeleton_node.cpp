@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/assets/asset_files.hpp"
+#include "engine/assets/format_readers.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/picture.hpp"
 #include "engine/render/draw_list.hpp"
@@ -24,7 +25,7 @@ auto readWith(const std::string& file, Reader reader) -> decltype(reader(std::st
     try {
         return reader(*text, file);
     } catch (const std::exception& e) {  // out of memory on a monstrous file
-        log(file + ": cannot be read (" + e.what() + ")");
+        logOnce(file + ": cannot be read (" + e.what() + ")");
         return std::nullopt;
     }
 }
@@ -33,7 +34,7 @@ auto readWith(const std::string& file, Reader reader) -> decltype(reader(std::st
 
 std::unique_ptr<SkeletonNode> SkeletonNode::create(const std::string& jsonFile,
                                                    const std::string& atlasFile, float scale) {
-    auto data = readWith(jsonFile, readSkeleton);
+    auto data = readWith(jsonFile, readSkeletonText);
     auto atlas = readWith(atlasFile, readAtlas);
     return std::make_unique<SkeletonNode>(std::move(data), std::move(atlas), scale, jsonFile,
                                           atlasFile);
@@ -90,16 +91,17 @@ SkeletonNode::Piece SkeletonNode::piece(const RegionAttachment& a, const AtlasRe
 bool SkeletonNode::setAnimation(int track, const std::string& name, bool loop) {
     const std::string file = jsonFile_.empty() ? "skeleton" : "skeleton " + jsonFile_;
     if (track != 0) {
-        log(file + ": only track 0 plays; animation " + name + " on track " +
+        logOnce(file + ": only track 0 plays; animation " + name + " on track " +
             std::to_string(track) + " ignored");
         return false;
     }
     const AnimationData* animation = data_.findAnimation(name);
     if (!animation) {
-        log(file + ": no animation named " + name);
+        logOnce(file + ": no animation named " + name);
         return false;
     }
     animation_ = animation;
+    dirty();
     loop_ = loop;
     time_ = 0;
     pose_.apply(*animation_, 0);

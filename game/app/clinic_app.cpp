@@ -1,6 +1,7 @@
 #include "game/app/clinic_app.hpp"
 
 #include "engine/audio/audio_player.hpp"
+#include "engine/core/design.hpp"
 #include "engine/core/director.hpp"
 #include "engine/core/layer.hpp"
 #include "game/app/globals.hpp"
@@ -8,8 +9,8 @@
 
 namespace {
 constexpr double kFrameInterval = 1.0 / 60;
-constexpr engine::Size kLandscapeDesign{1024, 768};
-constexpr engine::Size kPortraitDesign{768, 1024};
+constexpr engine::Size kPortraitDesign = engine::kDesignSize;
+constexpr engine::Size kLandscapeDesign{kPortraitDesign.height, kPortraitDesign.width};
 constexpr float kMusicVolume = 0.3f;
 }  // namespace
 

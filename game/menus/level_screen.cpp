@@ -11,7 +11,6 @@
 #include "engine/particles/particle_system.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
 #include "game/app/globals.hpp"
-#include "game/menus/hello_world.hpp"
 #include "game/menus/loading_screen.hpp"
 #include "game/platform/host.hpp"
 #include "game/toolkit/generator.hpp"
@@ -28,6 +27,7 @@ constexpr int kHomeY = 820, kMoreGamesY = 700, kButtonX = 70;
 constexpr int kHomeZ = 20, kMoreGamesZ = 40;
 constexpr int kTableY = 55;
 constexpr int kSparkleZ = 50;
+constexpr int kMainMenu = 0;  // LEVEL_NO of the main menu
 constexpr double kFade = 1.0;
 constexpr double kPatientSoundInterval = 10;
 
@@ -193,8 +193,8 @@ bool LevelScreen::onTouchBegan(Vec2 world) {
         audio().playEffect(kButtonSound);
         homeButton->setOpacity(254);
         press(homeButton);
-        LEVEL_NO = 0;
-        engine::Director::get().replaceScene(HelloWorld::createScene(), kFade);
+        LEVEL_NO = kMainMenu;
+        engine::Director::get().replaceScene(LoadingScreen::sceneFor(kMainMenu), kFade);
     } else if (moreGamesButton->boundingBox().contains(p) && homeButton->opacity() == 255) {
         audio().playEffect(kButtonSound);
         press(moreGamesButton);
@@ -223,6 +223,6 @@ void LevelScreen::onTouchEnded(Vec2) {}
 
 void LevelScreen::onKeyReleased(engine::Key key) {
     if (key == engine::Key::Back) {
-        engine::Director::get().replaceScene(HelloWorld::createScene(), kFade);
+        engine::Director::get().replaceScene(LoadingScreen::sceneFor(kMainMenu), kFade);
     }
 }

@@ -81,10 +81,13 @@ void LoadingScreen::call_full_ad(float) {
 
 bool LoadingScreen::opensScene(int level) { return routeFor(level) != nullptr; }
 
+std::unique_ptr<engine::Scene> LoadingScreen::sceneFor(int level) {
+    const Route* route = routeFor(level);
+    return route ? route->create() : nullptr;
+}
+
 void LoadingScreen::replaceScreen(float) {
-    if (const Route* route = routeFor(LEVEL_NO)) {
-        engine::Director::get().replaceScene(route->create(), kFade);
-    }
+    if (auto scene = sceneFor(LEVEL_NO)) engine::Director::get().replaceScene(std::move(scene), kFade);
 }
 
 bool LoadingScreen::onTouchBegan(engine::Vec2) { return true; }

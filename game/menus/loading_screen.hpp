@@ -15,6 +15,9 @@ public:
 
     // True when LEVEL_NO `level` leads somewhere (the autoplay tours what the build has).
     [[nodiscard]] static bool opensScene(int level);
+    // The scene LEVEL_NO `level` names, built now; null when it names none. The shortcuts
+    // that skip the loading screen (the waiting room's way home) take their scene here too.
+    [[nodiscard]] static std::unique_ptr<engine::Scene> sceneFor(int level);
 
     void call_full_ad(float dt);
     void replaceScreen(float dt);

@@ -12,7 +12,10 @@ class DesktopHostBridge : public HostBridge {
 public:
     std::function<void(const std::string& method)> onCall;
     std::function<void(const std::string& url)> onOpenURL;
-    bool openInBrowser = false;
+    // The host's exit ("exitByBackKey"): set, it ends the program (a window run); unset,
+    // the call is only reported (headless).
+    std::function<void()> onExit;
+    std::function<bool(const std::string& url)> openInBrowser;  // true when opened
 
     void callStatic(const char* method) override;
     // True when the address was handed on: to the browser, or only reported when headless.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -25,6 +26,12 @@ protected:
     std::filesystem::path dir;
 };
 
+// A file of the generated set, whole.
+std::string generated(const std::string& name) {
+    std::ifstream in(std::filesystem::path(CLINIC_ASSET_DIR) / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 bool contains(const std::vector<std::string>& list, const std::string& prefix) {
     for (const auto& s : list)
         if (s.rfind(prefix, 0) == 0) return true;
@@ -38,9 +45,12 @@ struct FaultCase {
 };
 
 TEST_F(AssetCheckFolder, NamesEachBrokenFileAndEveryAbsentOne) {
-    const std::string goodPng = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x50\0\0\0\x50\x08\x06\0\0\0", 29);
+    const std::string goodPng = generated("CloseNormal.png");
+    const std::string pngHeader = goodPng.substr(0, 29);  // signature and header chunk only
     const FaultCase cases[] = {
         {"CloseNormal.png", goodPng, true},
+        {"Char1Normal.png", pngHeader, false},
+        {"loading.png", goodPng, true},  // the page of loading.atlas
         {"LvlTick.png", "not a picture at all", false},
         {"Indication.png", goodPng.substr(0, 12), false},  // cut short inside the header
         {"ToolFin_5.plist", "<plist><dict><key>duration</key><real>1</real></dict></plist>", true},
@@ -51,7 +61,8 @@ TEST_F(AssetCheckFolder, NamesEachBrokenFileAndEveryAbsentOne) {
         {"girl_1.atlas", "\n\nsize: 4,4\n", false},
     };
     for (const auto& c : cases) write(c.name, c.bytes);
-    write("BGSound.mp3", "ID3\x03");
+    write("BGSound.mp3", generated("BGSound.mp3"));
+    write("Cream.mp3", "ID3\x03");  // a tag and no audio
     write("drop.mp3", "RIFF....");
 
     auto report = art::checkAssets(dir);
@@ -64,10 +75,59 @@ TEST_F(AssetCheckFolder, NamesEachBrokenFileAndEveryAbsentOne) {
     const bool withSounds = std::find(names.begin(), names.end(), "BGSound.mp3") != names.end();
     if (withSounds) {
         EXPECT_TRUE(contains(report.unreadable, "drop.mp3:"));
+        EXPECT_TRUE(contains(report.unreadable, "Cream.mp3:"));
+        EXPECT_FALSE(contains(report.unreadable, "BGSound.mp3:"));
     }
-    const std::size_t fine = 4 + (withSounds ? 1 : 0);
+    const std::size_t fine = 5 + (withSounds ? 1 : 0);
     EXPECT_EQ(report.missing.size() + report.unreadable.size() + fine, names.size())
         << "every expected name is fine, missing or unreadable, once";
+}
+
+// Real files cut short read as far as they go, so each reader must read to the end: the
+// picture decoded, the sound decoded as long as its header says, the atlas held against
+// the skeleton that uses it.
+TEST_F(AssetCheckFolder, FilesCutShortAreNamedWithTheirFault) {
+    const auto half = [](const std::string& name) {
+        const std::string bytes = generated(name);
+        return bytes.substr(0, bytes.size() / 2);
+    };
+    // girl_1.atlas up to its fourth region: every line it keeps reads cleanly.
+    const std::string atlas = generated("girl_1.atlas");
+    std::size_t cut = 0;
+    for (int region = 0; region < 4; ++region) cut = atlas.find("\n  rotate:", cut + 1);
+    cut = atlas.rfind('\n', cut - 1) + 1;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"Chair.png", half("Chair.png"), "truncated PNG"},
+        {"S1RtnDstPar.plist", half("S1RtnDstPar.plist"), "not a property list"},
+        {"loading.json", half("loading.json"), "not JSON"},
+        {"boy_1.atlas", half("boy_1.atlas"), ""},
+        {"girl_1.atlas", atlas.substr(0, cut), "lacks the regions"},
+        {"BGSound.mp3", half("BGSound.mp3"), "MP3 cut short"},
+        {"Other button.mp3", half("Other button.mp3"), "MP3 cut short"},
+    };
+    // What the damaged files are read with: the skeletons, the pages, a good atlas.
+    const char* kWhole[] = {"boy_1.json", "girl_1.json", "loading.atlas", "loading.png",
+                            "boy_1.png", "girl_1.png"};
+    for (const char* whole : kWhole) write(whole, generated(whole));
+    for (const auto& c : cases) write(c.name, c.bytes);
+
+    const auto names = art::expectedAssetNames();
+    const auto report = art::checkAssets(dir);
+    for (const auto& c : cases) {
+        if (std::find(names.begin(), names.end(), c.name) == names.end()) continue;  // no sounds
+        const std::string prefix = std::string(c.name) + ": ";
+        std::string line;
+        for (const auto& u : report.unreadable)
+            if (u.rfind(prefix, 0) == 0) line = u;
+        EXPECT_NE(line.find(c.says), std::string::npos) << c.name << " -> '" << line << "'";
+        EXPECT_FALSE(line.empty()) << c.name;
+    }
+    for (const char* whole : kWhole)
+        EXPECT_FALSE(contains(report.unreadable, std::string(whole) + ":")) << whole;
 }
 
 TEST(AssetCheck, ExtraNamesAreCheckedToo) {

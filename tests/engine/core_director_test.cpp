@@ -371,9 +371,12 @@ TEST_F(DirectorTest, RenderDrawsTheStackAndTheFade) {
     EXPECT_EQ(names(), (std::vector<std::string>{"new.png", "black102"}));
     run.frames(12);
     EXPECT_EQ(names(), (std::vector<std::string>{"new.png"}));
+    // A push fades the same way: the scene beneath darkens, then both come out of black.
     director().pushScene(withPicture("Pop", "pop.png"), 0.5);
-    run.frames(5);
-    EXPECT_EQ(names(), (std::vector<std::string>{"new.png", "pop.png"}));
+    run.frames(6);   // 0.1 s: darkening, 40 %
+    EXPECT_EQ(names(), (std::vector<std::string>{"new.png", "black102"}));
+    run.frames(18);  // 0.4 s: lightening, 40 % left
+    EXPECT_EQ(names(), (std::vector<std::string>{"new.png", "pop.png", "black102"}));
     run.frames(60);
     EXPECT_EQ(names(), (std::vector<std::string>{"new.png", "pop.png"}));
 }

@@ -197,7 +197,7 @@ TEST_F(NodeTest, MissingPictureIsAPlaceholderLoggedOnce) {
     EXPECT_EQ(logged, (std::vector<std::string>{"picture nope.png: missing"}));
     const Image& img = a.picture()->image();
     EXPECT_EQ(img.width, 64);
-    EXPECT_EQ(img.rgba.size(), 64u * 64u * 4u);
+    EXPECT_EQ(img.argb.size(), 64u * 64u);
 }
 
 TEST_F(NodeTest, LookupsByTagAndName) {

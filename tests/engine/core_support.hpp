@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/native_readers.hpp"
 #include "engine/core/action.hpp"
 #include "engine/core/director.hpp"
 #include "engine/core/frame_driver.hpp"
@@ -34,6 +35,7 @@ protected:
     void SetUp() override {
         engine::Director::get().reset();
         engine::PictureCache::get().setLoader(testPictures());
+        engine::installNativeReaders();
         logged.clear();
         engine::setLogSink([this](const std::string& l) { logged.push_back(l); });
     }

@@ -8,6 +8,7 @@
 
 #include "engine/assets/asset_files.hpp"
 #include "engine/assets/picture_index.hpp"
+#include "engine/core/argb.hpp"
 #include "engine/assets/png_loader.hpp"
 #include "engine/render/software_renderer.hpp"
 #include "render_support.hpp"
@@ -72,9 +73,9 @@ TEST_F(PictureIndexTest, APlaceholderIsDrawnVisiblyAtItsSize) {
     ASSERT_EQ(img.width, 48);
     ASSERT_EQ(img.height, 24);
     int opaque = 0, coloured = 0;
-    for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
-        opaque += img.rgba[i + 3] == 255;
-        coloured += img.rgba[i] > 200;
+    for (const std::uint32_t word : img.argb) {
+        opaque += alphaOf(word) == 255;
+        coloured += redOf(word) > 200;
     }
     EXPECT_EQ(opaque, 48 * 24);
     EXPECT_GT(coloured, 48 * 24 / 4) << "a bright pattern, not a blank";

@@ -1,5 +1,5 @@
-// PNG pictures: sizes from the header alone, every stored layout decoded to straight RGBA,
-// and bad files reported once and replaced by the cache's placeholder.
+// PNG pictures: sizes from the header alone, every stored layout decoded to the same colours
+// (premultiplied), and bad files reported once and replaced by the cache's placeholder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +7,6 @@
 
 #include "engine/assets/asset_files.hpp"
 #include "engine/assets/png_loader.hpp"
-#include "engine/render/software_renderer.hpp"
 #include "render_png_fixtures.hpp"
 #include "render_support.hpp"
 
@@ -25,22 +24,13 @@ void putBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-Color texel(const Image& img, int x, int y) {
-    const std::uint8_t* p = &img.rgba[std::size_t(y * img.width + x) * 4];
-    return {p[0], p[1], p[2], p[3]};
-}
-
 // A picture with four different corners, to see rows and columns land right.
 Image corners(int w, int h) {
     Image img = solidImage(w, h, {10, 20, 30, 255});
-    auto set = [&](int x, int y, Color c) {
-        std::uint8_t* p = &img.rgba[std::size_t(y * w + x) * 4];
-        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-    };
-    set(0, 0, kRed);
-    set(w - 1, 0, kGreen);
-    set(0, h - 1, kBlue);
-    set(w - 1, h - 1, {255, 255, 255, 64});
+    setTexel(img, 0, 0, kRed);
+    setTexel(img, w - 1, 0, kGreen);
+    setTexel(img, 0, h - 1, kBlue);
+    setTexel(img, w - 1, h - 1, {255, 255, 255, 64});
     return img;
 }
 
@@ -64,7 +54,7 @@ TEST_F(PngFiles, WrittenPixelsDecodeUnchanged) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width, 5);
     EXPECT_EQ(back->height, 3);
-    EXPECT_EQ(back->rgba, img.rgba);
+    EXPECT_EQ(back->argb, img.argb);
 }
 
 TEST_F(PngFiles, EveryStoredLayoutDecodesToStraightRgba) {
@@ -97,7 +87,7 @@ TEST_F(PngFiles, EveryStoredLayoutDecodesToStraightRgba) {
                                 c.usePalette ? trns : std::vector<png_byte>{}));
         const auto img = loader.decode("l.png");
         ASSERT_TRUE(img);
-        ASSERT_EQ(img->rgba.size(), 16u);
+        ASSERT_EQ(img->argb.size(), 4u);
         EXPECT_COLOR(texel(*img, 0, 0), c.topLeft, 1);
         EXPECT_COLOR(texel(*img, 1, 1), c.bottomRight, 1);
     }

@@ -30,10 +30,7 @@ protected:
         ASSERT_TRUE(writePng(solidImage(60, 40, kBlue), dir.file("blue.png")));
         Image split = solidImage(40, 20, kRed);  // left half red, right half green
         for (int y = 0; y < 20; ++y)
-            for (int x = 20; x < 40; ++x) {
-                split.rgba[std::size_t(y * 40 + x) * 4] = 0;
-                split.rgba[std::size_t(y * 40 + x) * 4 + 1] = 255;
-            }
+            for (int x = 20; x < 40; ++x) setTexel(split, x, y, kGreen);
         ASSERT_TRUE(writePng(split, dir.file("split.png")));
         setAssetDir(dir.path().string());
         installAssetPictures();
@@ -214,6 +211,45 @@ TEST_F(SceneDrawing, PictureChangeByFileName) {
     EXPECT_FALSE(sameColor(at(200, 200), kBlack));
 }
 
+// A fade of 0.4 s, frame by frame as the renderer draws it: the old picture darkens to
+// black by the middle, the new one comes out of black. A push fades as a replace does,
+// with the scene beneath as the old picture (operation 4 pushes the braces game so).
+TEST_F(SceneDrawing, ReplaceAndPushFadeThroughBlack) {
+    struct Case {
+        const char* what;
+        bool push;
+    };
+    for (const Case& c : {Case{"replace", false}, Case{"push", true}}) {
+        SCOPED_TRACE(c.what);
+        sprite(scene, "red.png", {200, 200});
+        auto next = std::make_unique<Scene>("Next");
+        sprite(next.get(), "green.png", {400, 200});
+        if (c.push)
+            Director::get().pushScene(std::move(next), 0.4);
+        else
+            Director::get().replaceScene(std::move(next), 0.4);
+        struct Step {
+            double after;      // seconds since the last step
+            Color old, fresh;  // at the old scene's picture and at the new one's
+        };
+        const Step steps[] = {{0.1, {128, 0, 0, 255}, kBlack},  // a quarter: half dark
+                              {0.1, kBlack, kBlack},            // the middle: all black
+                              {0.1, c.push ? Color{128, 0, 0, 255} : kBlack, {0, 128, 0, 255}},
+                              {0.1, c.push ? kRed : kBlack, kGreen}};
+        for (const Step& s : steps) {
+            advance(s.after);
+            frame();
+            EXPECT_COLOR(at(200, 200), s.old, 2) << "at the old picture";
+            EXPECT_COLOR(at(400, 200), s.fresh, 2) << "at the new picture";
+        }
+        Director::get().reset();
+        Director::get().setDesignResolution(kDesign, FitPolicy::ExactFit);
+        auto fresh = std::make_unique<Scene>("DrawingTest");
+        scene = fresh.get();
+        Director::get().runWithScene(std::move(fresh));
+    }
+}
+
 TEST_F(SceneDrawing, ScreenshotIsWrittenWithoutADisplay) {
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display ? display : "";
@@ -232,7 +268,7 @@ TEST_F(SceneDrawing, ScreenshotIsWrittenWithoutADisplay) {
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width, 768);
     EXPECT_EQ(shot->height, 1024);
-    EXPECT_EQ(shot->rgba, full.image().rgba);
+    EXPECT_EQ(shot->argb, full.image().argb);
     EXPECT_COLOR(full.pixelAt({100, 100}), kRed, 0);
     EXPECT_COLOR(full.pixel(700, 1024 - 1000), kBlue, 0);
 }

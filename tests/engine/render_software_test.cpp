@@ -29,9 +29,10 @@ DrawQuad textured(const Image& img, Rect r) {
 
 // 2x2: top row red, green; bottom row blue, white.
 Image quadrants() {
-    Image img;
-    img.width = img.height = 2;
-    for (Color c : {kRed, kGreen, kBlue, kWhite}) img.rgba.insert(img.rgba.end(), {c.r, c.g, c.b, c.a});
+    Image img = solidImage(2, 2, kRed);
+    setTexel(img, 1, 0, kGreen);
+    setTexel(img, 0, 1, kBlue);
+    setTexel(img, 1, 1, kWhite);
     return img;
 }
 
@@ -197,11 +198,7 @@ TEST(SoftwareRenderer, SamplesStayInsideTheSourceRectangle) {
     // An atlas page: left half red, right half green; the quad shows the left half only.
     Image page = solidImage(4, 2, kRed);
     for (int y = 0; y < 2; ++y)
-        for (int x = 2; x < 4; ++x) {
-            std::uint8_t* p = &page.rgba[std::size_t(y * 4 + x) * 4];
-            p[0] = 0;
-            p[1] = 255;
-        }
+        for (int x = 2; x < 4; ++x) setTexel(page, x, y, kGreen);
     for (Sampling s : {Sampling::Nearest, Sampling::Bilinear}) {
         DrawList list;
         DrawQuad q = textured(page, Rect(0, 0, 64, 64));
@@ -216,7 +213,7 @@ TEST(SoftwareRenderer, SamplesStayInsideTheSourceRectangle) {
 
 TEST(SoftwareRenderer, BilinearBlendsNeighbouringTexels) {
     Image img = solidImage(2, 1, kBlack);
-    img.rgba[4] = img.rgba[5] = img.rgba[6] = 255;  // right texel white
+    setTexel(img, 1, 0, kWhite);
     DrawList list;
     list.add(textured(img, Rect(0, 0, 64, 64)));
     SoftwareRenderer t(64, 64, kDesign);
@@ -236,4 +233,77 @@ TEST(SoftwareRenderer, StretchesTheDesignOntoTheTarget) {
     EXPECT_COLOR(t.pixel(95, 128), kRed, 0);
     EXPECT_COLOR(t.pixel(96, 128), kBlack, 0);
     EXPECT_COLOR(t.pixel(95, 127), kBlack, 0);
+}
+
+TEST(SoftwareRenderer, SeeThroughTexelsAddNoColourOfTheirOwn) {
+    // White fading to nothing over white: a fringe of the transparent texel's black would show.
+    Image img = solidImage(2, 1, kWhite);
+    setTexel(img, 1, 0, {0, 0, 0, 0});
+    for (bool turned : {false, true}) {
+        DrawList list;
+        list.add(solid(Rect(0, 0, 64, 64), kWhite));
+        DrawQuad q = textured(img, Rect(8, 8, 48, 48));
+        if (turned) q.transform = Affine::translation({32, 6}) * Affine::rotation(45) * Affine::translation({-24, -24});
+        list.add(q);
+        SoftwareRenderer t(64, 64, kDesign);
+        t.render(list);
+        for (int x = 0; x < 64; ++x) EXPECT_COLOR(t.pixel(x, 32), kWhite, 1) << x << (turned ? " turned" : "");
+    }
+}
+
+TEST(SoftwareRenderer, PicturePixelsMadeAnewShowOnTheNextFrame) {
+    Image img = solidImage(4, 4, kRed);
+    DrawList list;
+    list.add(textured(img, Rect(0, 0, 64, 64)));
+    Target t;
+    t.render(list);
+    EXPECT_COLOR(t.pixel(30, 30), kRed, 0);
+    img = solidImage(8, 8, kBlue);  // decoded again: other pixels, elsewhere in memory
+    list.quads[0].source = Rect(0, 0, 8, 8);
+    t.render(list);
+    EXPECT_COLOR(t.pixel(30, 30), kBlue, 0);
+}
+
+TEST(SoftwareRenderer, PicturesBlendByTintAndOpacity) {
+    struct Case {
+        const char* what;
+        Color texel, tint, under;
+        bool additive;
+        Color expected;
+    } cases[] = {
+        {"tinted and half faded", {200, 100, 50, 255}, {255, 128, 0, 128}, kBlue, false, {100, 25, 127, 255}},
+        {"tinted and added", {200, 100, 50, 255}, {255, 128, 0, 128}, {0, 0, 100, 255}, true, {100, 25, 100, 255}},
+        {"half see-through picture", {200, 100, 50, 128}, kWhite, kBlue, false, {100, 50, 152, 255}},
+        {"see-through, tinted, faded", {200, 100, 50, 128}, {0, 255, 255, 128}, kRed, false, {191, 25, 13, 255}},
+    };
+    for (const Case& c : cases) {
+        const Image img = solidImage(4, 4, c.texel);
+        for (Sampling s : {Sampling::Nearest, Sampling::Bilinear}) {
+            DrawList list;
+            list.add(solid(Rect(0, 0, 64, 64), c.under));
+            DrawQuad q = textured(img, Rect(0, 0, 64, 64));
+            q.tint = c.tint;
+            q.additive = c.additive;
+            list.add(q);
+            SoftwareRenderer t(64, 64, kDesign);
+            t.setSampling(s);
+            t.render(list);
+            EXPECT_COLOR(t.pixel(30, 30), c.expected, 2) << c.what;
+        }
+    }
+}
+
+TEST(SoftwareRenderer, APictureCutManyWaysShowsEachCut) {
+    // A strip of 200 columns, each its own shade, shown one column a frame (a moving window).
+    Image strip = solidImage(200, 1, kBlack);
+    for (int x = 0; x < 200; ++x) setTexel(strip, x, 0, {std::uint8_t(x), 0, std::uint8_t(255 - x), 255});
+    DrawList list;
+    list.add(textured(strip, Rect(0, 0, 64, 64)));
+    Target t;
+    for (int x = 0; x < 200; x += 3) {
+        list.quads[0].source = Rect(float(x), 0, 1, 1);
+        t.render(list);
+        const Color want{std::uint8_t(x), 0, std::uint8_t(255 - x), 255};
+        ASSERT_TRUE(sameColor(t.pixel(20, 20), want)) << x << ": got " << str(t.pixel(20, 20));
+    }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/argb.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/picture.hpp"
 #include "engine/render/draw_list.hpp"
@@ -53,12 +54,24 @@ public:
     std::vector<std::string> lines;
 };
 
+// Images hold premultiplied words; fixtures speak straight colours.
+inline std::uint32_t word(engine::Color c) { return engine::premultiply(engine::packArgb(c.a, c.r, c.g, c.b)); }
+
 inline engine::Image solidImage(int w, int h, engine::Color c) {
     engine::Image img;
     img.width = w;
     img.height = h;
-    for (int i = 0; i < w * h; ++i) img.rgba.insert(img.rgba.end(), {c.r, c.g, c.b, c.a});
+    img.argb.assign(std::size_t(w) * std::size_t(h), word(c));
     return img;
+}
+
+inline void setTexel(engine::Image& img, int x, int y, engine::Color c) {
+    img.argb[std::size_t(y) * std::size_t(img.width) + std::size_t(x)] = word(c);
+}
+
+inline engine::Color texel(const engine::Image& img, int x, int y) {
+    const std::uint32_t w = engine::unpremultiply(img.argb[std::size_t(y) * std::size_t(img.width) + std::size_t(x)]);
+    return {engine::redOf(w), engine::greenOf(w), engine::blueOf(w), engine::alphaOf(w)};
 }
 
 inline bool sameColor(engine::Color a, engine::Color b, int tolerance = 0) {

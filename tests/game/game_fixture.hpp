@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/assets/asset_files.hpp"
+#include "engine/assets/native_readers.hpp"
 #include "engine/assets/png_loader.hpp"
 #include "engine/audio/recording_player.hpp"
 #include "engine/core/director.hpp"
@@ -266,6 +267,7 @@ private:
     void installPictures() {
         const std::string dir = CLINIC_TEST_ASSETS;
         engine::setAssetDir(dir);
+        engine::installNativeReaders();
         namespace fs = std::filesystem;
         std::error_code error;
         realPictures = !dir.empty() && fs::exists(fs::path(dir) / "mainscreenbg.png", error);

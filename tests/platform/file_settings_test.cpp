@@ -27,20 +27,33 @@ void writeFile(const fs::path& path, const std::string& text) {
 }
 
 TEST(FileSettingsPathTest, FollowsXdgDataHomeThenHome) {
+    const std::string here = fs::current_path().string();
     const struct {
         std::optional<std::string> xdg, home;
         std::string expected;
+        const char* logged;  // "" when silent
     } cases[] = {
-        {"/tmp/xdg", "/home/kid", "/tmp/xdg/smile-clinic/settings"},
-        {std::nullopt, "/home/kid", "/home/kid/.local/share/smile-clinic/settings"},
-        {"", "/home/kid", "/home/kid/.local/share/smile-clinic/settings"},
-        {"relative/dir", "/home/kid", "/home/kid/.local/share/smile-clinic/settings"},
+        {"/tmp/xdg", "/home/kid", "/tmp/xdg/smile-clinic/settings", ""},
+        {std::nullopt, "/home/kid", "/home/kid/.local/share/smile-clinic/settings", ""},
+        {"", "/home/kid", "/home/kid/.local/share/smile-clinic/settings", ""},
+        {"relative/dir", "/home/kid", "/home/kid/.local/share/smile-clinic/settings", ""},
+        // Nowhere to go but the current folder: said, with the full path.
+        {std::nullopt, std::nullopt, here + "/smile-clinic/settings", "neither XDG_DATA_HOME nor HOME"},
+        {"relative/dir", "", here + "/smile-clinic/settings", "neither XDG_DATA_HOME nor HOME"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
         platform_test::ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
         platform_test::ScopedEnv home("HOME", c.home);
+        platform_test::LogCapture logs;
         EXPECT_EQ(FileSettings::defaultPath(), fs::path(c.expected));
+        if (*c.logged) {
+            ASSERT_EQ(logs.lines.size(), 1u);
+            EXPECT_NE(logs.lines[0].find(c.logged), std::string::npos) << logs.lines[0];
+            EXPECT_NE(logs.lines[0].find(c.expected), std::string::npos) << logs.lines[0];
+        } else {
+            EXPECT_TRUE(logs.lines.empty()) << logs.lines[0];
+        }
     }
 }
 

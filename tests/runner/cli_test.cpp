@@ -15,15 +15,15 @@ struct Result {
     std::string out;
 };
 
-// Runs clinic with `args`, standard input read from `input`.
-Result run(const std::string& args, const std::string& input = "") {
+// Runs clinic with `args`, standard input read from `input`, after `env` ("NAME=value").
+Result run(const std::string& args, const std::string& input = "", const std::string& env = "") {
     // Tests run in parallel processes: one input file each.
     static int calls = 0;
     const std::string inputFile = testing::TempDir() + "/clinic-cli-input-" +
                                   std::to_string(getpid()) + "-" + std::to_string(++calls);
     std::ofstream(inputFile) << input;
     const std::string command =
-        std::string(CLINIC_BINARY) + " " + args + " < " + inputFile + " 2>&1";
+        env + " " + std::string(CLINIC_BINARY) + " " + args + " < " + inputFile + " 2>&1";
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -44,6 +44,8 @@ TEST(Cli, ExitCodes) {
         {"--bogus", 2, "unknown option"},
         {"--seed", 2, "needs"},
         {"--frame 10 x", 2, "bad value"},
+        {"--frame 0 1024", 2, "out of range"},
+        {"--seed 4294967296", 2, "out of range"},
         {"--headless", 2, "--script"},
         {"--headless --script /nonexistent/file", 2, "cannot read"},
     };
@@ -54,6 +56,33 @@ TEST(Cli, ExitCodes) {
     }
 }
 
+// Paths that cannot be used as asked stop the program before anything runs, with one line
+// naming the path and what is wrong with it.
+TEST(Cli, UnusablePathsAreRefusedUpFront) {
+    const std::string dir = testing::TempDir();
+    const struct {
+        std::string args, says;
+    } cases[] = {
+        {"--headless --script " + dir, "cannot read script '" + dir + "': it is a folder"},
+        {"--replay " + dir, "cannot read replay '" + dir + "': it is a folder"},
+        {"--headless --autoplay --assets /etc/passwd", "bad asset folder '/etc/passwd': not a folder"},
+        {"--headless --autoplay --assets /nonexistent/art", "bad asset folder '/nonexistent/art': no such folder"},
+        {"--check-assets /etc/passwd", "bad asset folder to check '/etc/passwd': not a folder"},
+        {"--record " + dir, "cannot write the recording to '" + dir + "': it is a folder"},
+        {"--record /nonexistent/x.script", "cannot write the recording to '/nonexistent/x.script'"},
+        {"--record /proc/x.script", "cannot write the recording to '/proc/x.script'"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out.substr(0, 400);
+        EXPECT_EQ(r.out.rfind("clinic: " + c.says, 0), 0u) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line: " << r.out;
+    }
+    const Result fromEnvironment = run("--headless --autoplay", "", "CLINIC_ASSETS=/nonexistent/art");
+    EXPECT_EQ(fromEnvironment.status, 2);
+    EXPECT_NE(fromEnvironment.out.find("CLINIC_ASSETS"), std::string::npos) << fromEnvironment.out;
+}
+
 TEST(Cli, ScriptFromStandardInputAndBadLine) {
     Result ok = run("--headless --script -", "wait 0.5\ndump\n");
     EXPECT_EQ(ok.status, 0) << ok.out;
@@ -62,6 +91,27 @@ TEST(Cli, ScriptFromStandardInputAndBadLine) {
     Result bad = run("--headless --script -", "wait 0.5\n\nfly away\n");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.out.find("line 3"), std::string::npos) << bad.out;
+}
+
+// Numbers and bytes from outside end as a result or as one refusal naming the line, never
+// in an abort.
+TEST(Cli, ScriptsWithOddNumbersAndBytes) {
+    const struct {
+        const char* script;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"wait 1e-310\n", 0, ""},
+        {"drag 1 1 2 2 4.9e-324\n", 0, ""},
+        {"wait 1\nwait 1e400\n", 2, "line 2: '1e400' is out of range"},
+        {"frames 1e3\n", 2, "line 1: '1e3' is not a whole number"},
+        {"screenshot /nonexistent/\xff.png\n", 2, "line 1: cannot write"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run("--headless --script -", c.script);
+        EXPECT_EQ(r.status, c.status) << c.script << r.out.substr(0, 400);
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.script << r.out.substr(0, 400);
+    }
 }
 
 TEST(Cli, CheckAssetsListsWhatIsMissing) {

@@ -1,6 +1,7 @@
 // The generated folder: every manifest sound is there as an MP3 that SDL2_mixer decodes to
 // exactly the rendered samples' length, loops join without a jump, and the Info tag that
 // makes this possible is intact.
+#include "art/sound/loudness.hpp"
 #include "art/sound/mp3_encoder.hpp"
 #include "art/sound/sound_manifest.hpp"
 
@@ -20,11 +21,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSamplesPerFrame = 576;  // MPEG-2 layer III
+constexpr int kSamplesPerFrame = 1152;  // MPEG-1 layer III
 
 Bytes readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<float> toFloat(const std::vector<std::int16_t>& pcm) {
+    std::vector<float> out(pcm.size());
+    std::transform(pcm.begin(), pcm.end(), out.begin(), [](std::int16_t v) { return float(v) / 32768.0f; });
+    return out;
+}
+
+// Sample rate of the first frame, from its header (0 when it is no MPEG audio frame).
+int headerRate(const Bytes& b) {
+    if (b.size() < 4 || b[0] != 0xFF || (b[1] & 0xE0) != 0xE0) return 0;
+    static constexpr int kMpeg1[3] = {44100, 48000, 32000};
+    const int version = (b[1] >> 3) & 3, freq = (b[2] >> 2) & 3;
+    if (freq == 3) return 0;
+    return version == 3 ? kMpeg1[freq] : version == 2 ? kMpeg1[freq] / 2 : version == 0 ? kMpeg1[freq] / 4 : 0;
 }
 
 // A layer III frame header: sync, a real bit rate and sample rate, or an ID3 tag.
@@ -74,8 +90,7 @@ TEST_F(GeneratedSounds, EachIsAnMp3ThatDecodesToItsRenderedLength) {
         const std::vector<std::int16_t> pcm = decode(mp3);
         ASSERT_FALSE(pcm.empty()) << Mix_GetError();
         EXPECT_EQ(pcm.size(), renderSound(e).size()) << "the decoder did not trim the encoder's delay and padding";
-        const auto loudest = *std::max_element(pcm.begin(), pcm.end(), [](int a, int b) { return std::abs(a) < std::abs(b); });
-        EXPECT_GT(std::abs(loudest), int(e.level * 32767 * 0.5)) << "decodes to near silence";
+        EXPECT_GT(samplePeakDb(toFloat(pcm)), -30.0) << "decodes to near silence";
     }
 }
 
@@ -103,6 +118,41 @@ TEST_F(GeneratedSounds, LoopsJoinWithoutAJump) {
         const int typical = steps[steps.size() * 99 / 100];
         EXPECT_LE(std::abs(pcm.front() - pcm.back()), typical);
     }
+}
+
+TEST_F(GeneratedSounds, AreAt44kHzWithSoundAboveElevenKilohertz) {
+    for (const SoundEntry& e : soundManifest()) EXPECT_EQ(headerRate(readAll(fileOf(e))), 44100) << e.name;
+    // Noisy effects reach high up: a 22 kHz file has nothing above 11 kHz at all.
+    for (const char* name : {"S1spray.mp3", "ParticleSound2.mp3", "S1teeth-brush.mp3"}) {
+        const std::vector<float> pcm = toFloat(decode(readAll(fileOf(*findSound(name)))));
+        Svf highPass(0.707);
+        double high = 0, all = 0;
+        for (float v : pcm) {
+            const float h = highPass.step(v, 12000).high;
+            high += double(h) * h, all += double(v) * v;
+        }
+        EXPECT_GT(10 * std::log10(high / all), -30.0) << name << ": nothing left above 12 kHz";
+    }
+}
+
+TEST_F(GeneratedSounds, DecodedPeaksStayUnderTheCeiling) {
+    for (const SoundEntry& e : soundManifest())
+        EXPECT_LE(samplePeakDb(toFloat(decode(readAll(fileOf(e))))), kPeakCeilingDb) << e.name;
+}
+
+// Every effect measures the same loudness, as decoded by the game's own library; the music
+// sits beneath them all.
+TEST_F(GeneratedSounds, EffectsShareOneLoudnessWithTheMusicBeneath) {
+    double quietest = 0, loudest = -100;
+    for (const SoundEntry& e : soundManifest()) {
+        const double lufs = loudnessOf(e, toFloat(decode(readAll(fileOf(e)))));
+        EXPECT_NEAR(lufs, targetLoudness(e), 0.5) << e.name;
+        if (e.layer == Layer::Music) continue;
+        quietest = std::min(quietest, lufs);
+        loudest = std::max(loudest, lufs);
+    }
+    EXPECT_LE(loudest - quietest, 1.0) << "the spread of the effects' loudness, in LU";
+    EXPECT_LT(kMusicLoudness, kEffectLoudness);
 }
 
 TEST(Mp3Encoder, RejectsATagWhoseChecksumNoLongerMatches) {

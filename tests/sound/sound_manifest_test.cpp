@@ -1,4 +1,5 @@
 // The manifest names every sound the scenes play, once each, and each renders to samples.
+#include "art/sound/loudness.hpp"
 #include "art/sound/sound_manifest.hpp"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ TEST(SoundManifest, LoopedSoundsAreMarkedAsLoops) {
     }
 }
 
-TEST(SoundManifest, EveryEntryRendersAudibleFiniteSamplesAtItsLevel) {
+TEST(SoundManifest, EveryEntryRendersFiniteSamplesAtItsLoudnessUnderTheCeiling) {
     for (const SoundEntry& e : soundManifest()) {
         SCOPED_TRACE(e.name);
         EXPECT_FALSE(e.description.empty());
@@ -57,7 +58,8 @@ TEST(SoundManifest, EveryEntryRendersAudibleFiniteSamplesAtItsLevel) {
             ASSERT_TRUE(std::isfinite(v));
             peak = std::max(peak, std::abs(v));
         }
-        EXPECT_NEAR(peak, e.level, 1e-4);
+        EXPECT_LE(toDb(peak), kPeakCeilingDb);
+        EXPECT_NEAR(loudnessOf(e, s), targetLoudness(e), 0.5);
         if (!e.loops) {
             // One-shots start and end in silence, so they never click on or off.
             EXPECT_EQ(s.front(), 0.0f);

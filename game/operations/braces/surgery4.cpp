@@ -1,5 +1,5 @@
-// Operation 4: the scene, its build, the buttons, the back key, the patient's voice and
-// this scene's tool slides and sparkle.
+// Operation 4: the scene, its build, the step table and what every step shares, the
+// buttons, the back key, the patient's voice and this scene's tool slides and sparkle.
 #include "game/operations/braces/surgery4.hpp"
 
 #include <string>
@@ -19,11 +19,11 @@ using op::kMouthAt;
 using op::kParked;
 using op::kScreenCentre;
 using op::kToolPanelAt;
+using op::kWaterAnchor;
+using op::kWaterAt;
 
 namespace {
 
-const Vec2 kWaterAt{302, 445};
-const Vec2 kWaterAnchor{0.3f, 0.3f};
 const Vec2 kPatientAt{385, 390};
 constexpr int kButtonsZ = 3;
 constexpr int kMarkerZ = 200;
@@ -31,6 +31,10 @@ constexpr int kTickZ = 5, kShadowZ = -1, kHandZ = 10;
 constexpr int kClockZ = 2;
 constexpr float kOffPanel = 500;  // tools wait this far (and T) below their homes
 constexpr int kWaiting = 250;     // a panel picture's opacity while it is not its turn
+constexpr int kEnabled = 255;
+const Vec2 kMouthZoneAt{390, 530};  // where the zone waits for tools 3 to 6
+// Probe scale for each tool once taken; 0 leaves it as it is (tool 1 works by its own box).
+constexpr std::array<float, Surgery4::kToolCount> kProbeScale{0, 0.1f, 1, 1, 0.1f, 0.1f};
 constexpr double kEntrySlide = 0.8, kEntryDelay = 0.7;
 constexpr double kFirstHintAfter = 1.5, kVoiceEvery = 10;
 
@@ -70,6 +74,32 @@ const Vec2 kClockHandAnchor{0.5f, 0.15f};
 
 }  // namespace
 
+// One row a step, in the order the tools answer and the flags in hand are looked at. The
+// pin box has no panel picture: its pins answer every touch themselves.
+const std::array<Surgery4::Row, Surgery4::kStepCount> Surgery4::kSteps{{
+    {.slot = 0, .opacity = kEnabled, .held = kTool1, .take = &Surgery4::takeWater,
+     .drag = &Surgery4::dragWater, .giveBack = &Surgery4::returnWater,
+     .hint = &Surgery4::hintWater, .hintAfterGiveBack = kFlyBack},
+    {.slot = 1, .opacity = kEnabled, .held = kTool2, .take = &Surgery4::takeGums,
+     .drag = &Surgery4::dragGums, .giveBack = &Surgery4::returnGums,
+     .hint = &Surgery4::hintGums, .hintAfterGiveBack = kFlyBack},
+    {.slot = 2, .opacity = kEnabled, .held = kTool3, .take = &Surgery4::takePinRows,
+     .drag = &Surgery4::dragPinRows, .giveBack = &Surgery4::returnPinRows,
+     .hint = &Surgery4::hintPinRows, .hintAfterGiveBack = kFlyBack},
+    {.held = kPin, .drag = &Surgery4::dragPin, .giveBack = &Surgery4::returnPin,
+     .hint = &Surgery4::hintPins, .hintAfterGiveBack = kFlyBack,
+     .anyTouch = &Surgery4::takeBoxPin},
+    {.slot = 3, .opacity = kEnabled, .held = kTool4, .take = &Surgery4::takeBraces,
+     .drag = &Surgery4::dragBraces, .giveBack = &Surgery4::returnBraces,
+     .hint = &Surgery4::hintBraces, .hintAfterGiveBack = kFlyBack},
+    {.slot = 4, .opacity = kEnabled, .held = kTool5, .take = &Surgery4::takePop,
+     .drag = &Surgery4::dragPop, .giveBack = &Surgery4::returnPop,
+     .hint = &Surgery4::hintPop, .hintAfterGiveBack = kFlyBack},
+    {.slot = 5, .opacity = kEnabled, .held = kTool6, .take = &Surgery4::takeTreat,
+     .drag = &Surgery4::dragTreat, .giveBack = &Surgery4::returnTreat,
+     .hint = &Surgery4::hintTreat, .hintAfterGiveBack = kFlyBack},
+}};
+
 std::unique_ptr<Scene> Surgery4::createScene() { return sceneWith<Surgery4>("Surgery4"); }
 
 bool Surgery4::init() {
@@ -85,7 +115,8 @@ bool Surgery4::init() {
 
     inputLocked = true;
     phase = 0;
-    scheduleOnce("AllTouchSet", [this] { AllTouchSet(0); }, kFirstHintAfter);
+    cycle_.attach(buttons_, &Surgery4::panelPicture);
+    cycle_.scheduleHint(kFirstHintAfter);
     schedule("replace", [this] { replace(0); }, kVoiceEvery);
     return true;
 }
@@ -98,21 +129,15 @@ void Surgery4::buildRoom() {
     buttons_.build(this, {.z = kButtonsZ,
                           .btnOffset = static_cast<float>(BtnPosI5),
                           .morePressStopsSquash = true});
-    levelButton = buttons_.levelButton;
-    moreGamesButton = buttons_.moreGamesButton;
-    nextButton = buttons_.nextButton;
+    buttons_.publish(levelButton, moreGamesButton, nextButton);
 
     markers_.build(this, {.z = kMarkerZ});
-    probe = markers_.probe;
-    targetZone = markers_.targetZone;
+    markers_.publish(probe, targetZone);
 
     patient_.build(this, CharNo,
                    {.position = kPatientAt, .tearsName = "patientTears",
                     .blinkName = "patientBlink"});
-    patient = patient_.patient;
-    patientTears = patient_.tears;
-    tearDrops = patient_.tearDrops;
-    patientBlink = patient_.eyesClosed;
+    patient_.publish(patient, patientTears, tearDrops, patientBlink);
     patient_.startCrying();
     patient_.startBlinking();
 }
@@ -207,7 +232,37 @@ void Surgery4::buildClock() {
     clockHand->setAnchorPoint(kClockHandAnchor);
 }
 
-// ---- buttons, keys, voice ----------------------------------------------------------------
+// ---- touches and what every step shares ---------------------------------------------------
+
+bool Surgery4::onTouchBegan(Vec2 world) { return cycle_.touchBegan(world); }
+void Surgery4::onTouchMoved(Vec2 world) { cycle_.touchMoved(world); }
+void Surgery4::onTouchEnded(Vec2 world) { cycle_.touchEnded(world); }
+void Surgery4::AllTouchSet(float) { cycle_.showHint(); }
+
+void Surgery4::takeTool(int i, Vec2 p) {
+    tool(i)->setVisible(false);
+    hand(i)->setPosition(p);
+    if (const float s = kProbeScale[static_cast<std::size_t>(i - 1)]; s > 0) probe->setScale(s);
+}
+
+void Surgery4::flyHome(Sprite* inHand, Vec2 to, Sprite* shown) {
+    inHand->runAction(sequence(moveTo(kFlyBack, to), place(kParked)));
+    shown->runAction(sequence(delay(kFlyBack), show()));
+}
+
+void Surgery4::enable(Sprite* picture) { picture->setOpacity(kEnabled); }
+
+void Surgery4::zoneToMouth() { targetZone->setPosition(kMouthZoneAt); }
+
+void Surgery4::moveHintTo(int toolNo, Vec2 to) {
+    Gen.SetMoveInstruction(this, tool(toolNo)->position(), to, 0);
+}
+
+bool Surgery4::probeHits(const Node* target) const { return markers_.meets(target); }
+
+Vec2 Surgery4::lowered(Vec2 p) const { return p - Vec2{0, static_cast<float>(ToolPosI5)}; }
+
+// ---- keys, voice ---------------------------------------------------------------------------
 
 void Surgery4::onKeyReleased(Key key) {
     if (key == Key::Back) op::openBackKeyPopup();

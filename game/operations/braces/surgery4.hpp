@@ -2,9 +2,9 @@
 // and twelve gum spots. Seven steps in a fixed order: suck out the water (tool 1), treat the
 // twelve gum spots (tool 2), fit the two pin rows (tool 3), set twelve pins from the pin box,
 // apply the braces (tool 4, which opens the braces game), pop the four pimples (tool 5) and
-// treat each popped one (tool 6). surgery4.cpp holds the scene, its build and buttons,
-// surgery4_steps.cpp the tool cycle and steps 0-3, surgery4_finale.cpp steps 4-6, the
-// clock while the braces work and the finale.
+// treat each popped one (tool 6). surgery4.cpp holds the scene, its build, buttons, the step
+// table the tool cycle runs and what every step shares; surgery4_steps.cpp steps 0-3,
+// surgery4_finale.cpp steps 4-6, the clock while the braces work and the finale.
 //
 // Node names: every member node is named after its member, arrays with 1-based indices
 // ("gums[1]" to "gums[12]", "panelTools[1]" to "panelTools[6]", "boxPins[12]"...).
@@ -21,6 +21,7 @@
 #include "game/operations/common/operation_buttons.hpp"
 #include "game/operations/common/patient.hpp"
 #include "game/operations/common/probe_markers.hpp"
+#include "game/operations/common/tool_cycle.hpp"
 #include "game/operations/common/tool_effects.hpp"
 
 class Surgery4 : public engine::Layer {
@@ -89,23 +90,12 @@ public:
     unsigned tickingSoundId = 0;
 
 private:
-    // What can be in hand, in the order the release and the drag look at it.
-    enum Held { kTool1, kTool2, kTool3, kPin, kTool4, kTool5, kTool6, kHeldCount };
-
-    // One step: what AllTouchSet enables and how it hints.
-    struct StepRow {
-        engine::Sprite* (Surgery4::*enabled)() const;
-        void (Surgery4::*hint)();
-        bool zoneToMouth;  // targetZone moves to the middle of the mouth first
-    };
-    // One thing in hand: its drag work and where it flies when let go early.
-    struct HeldRow {
-        void (Surgery4::*drag)(engine::Vec2);
-        engine::Vec2 (Surgery4::*homeFor)() const;
-        int phase;
-    };
-    static const std::array<StepRow, kStepCount> kSteps;
-    static const std::array<HeldRow, kHeldCount> kHeldRows;
+    using Row = op::CycleRow<Surgery4>;
+    static const std::array<Row, kStepCount> kSteps;
+    // The in-hand flags in the order a move or a release looks at them: tools 1-3, a box pin,
+    // tools 4-6 (the steps' order).
+    enum Held { kTool1, kTool2, kTool3, kPin, kTool4, kTool5, kTool6 };
+    static constexpr double kFlyBack = 0.7;  // a tool let go early is home, and offered again
 
     // build (surgery4.cpp)
     void buildRoom();
@@ -114,48 +104,53 @@ private:
     void buildPinBox();
     void buildClock();
 
-    // tool cycle (surgery4_steps.cpp)
-    [[nodiscard]] int heldItem() const;
-    void clearHeld(int held);
-    void scheduleAllTouchSet(double delay);
-    void takeTool(int i, engine::Vec2 p);
-    bool takeBoxPin(engine::Vec2 world);
-    void release(int held);
-    void removeHints(int count);
-    [[nodiscard]] bool probeHits(const engine::Node* target) const;
+    // what every step shares (surgery4.cpp)
+    [[nodiscard]] engine::Node* panelPicture(int i) const { return panelTools[static_cast<std::size_t>(i)]; }
     [[nodiscard]] engine::Sprite* tool(int i) const { return panelTools[static_cast<std::size_t>(i - 1)]; }
     [[nodiscard]] engine::Sprite* hand(int i) const { return handTools[static_cast<std::size_t>(i - 1)]; }
-    [[nodiscard]] engine::Sprite* tool1() const { return tool(1); }
-    [[nodiscard]] engine::Sprite* tool2() const { return tool(2); }
-    [[nodiscard]] engine::Sprite* tool3() const { return tool(3); }
-    [[nodiscard]] engine::Sprite* tool4() const { return tool(4); }
-    [[nodiscard]] engine::Sprite* tool5() const { return tool(5); }
-    [[nodiscard]] engine::Sprite* tool6() const { return tool(6); }
-    [[nodiscard]] engine::Sprite* box() const { return pinBox; }
-    [[nodiscard]] engine::Vec2 tool1Home() const;
-    [[nodiscard]] engine::Vec2 tool2Home() const;
-    [[nodiscard]] engine::Vec2 tool3Home() const;
-    [[nodiscard]] engine::Vec2 pinHome() const;
-    [[nodiscard]] engine::Vec2 tool4Home() const;
-    [[nodiscard]] engine::Vec2 tool5Home() const;
-    [[nodiscard]] engine::Vec2 tool6Home() const;
-    void hintWater();
-    void hintGums();
-    void hintPinRows();
-    void hintPins();
-    void hintBraces();
-    void hintPop();
-    void hintTreat();
+    // Tool i's hand picture follows the finger, and the probe takes the tool's size.
+    void takeTool(int i, engine::Vec2 p);
+    // Let go early: the picture in hand flies to `to` and is parked; `shown` shows when it
+    // arrives.
+    void flyHome(engine::Sprite* inHand, engine::Vec2 to, engine::Sprite* shown);
+    void enable(engine::Sprite* picture);
+    void zoneToMouth();
     void moveHintTo(int toolNo, engine::Vec2 to);
+    [[nodiscard]] bool probeHits(const engine::Node* target) const;
+    [[nodiscard]] engine::Vec2 lowered(engine::Vec2 p) const;
+
+    // steps 0-3 (surgery4_steps.cpp)
+    void takeWater(engine::Vec2 p);
+    void takeGums(engine::Vec2 p);
+    void takePinRows(engine::Vec2 p);
+    void takeBoxPin(engine::Vec2 world);
     void dragWater(engine::Vec2 p);
     void dragGums(engine::Vec2 p);
     void dragPinRows(engine::Vec2 p);
     void dragPin(engine::Vec2 p);
+    void returnWater();
+    void returnGums();
+    void returnPinRows();
+    void returnPin();
+    void hintWater();
+    void hintGums();
+    void hintPinRows();
+    void hintPins();
+    [[nodiscard]] engine::Sprite* boxPinTaken() const;
 
     // steps 4-6 and the end (surgery4_finale.cpp)
+    void takeBraces(engine::Vec2 p);
+    void takePop(engine::Vec2 p);
+    void takeTreat(engine::Vec2 p);
     void dragBraces(engine::Vec2 p);
     void dragPop(engine::Vec2 p);
     void dragTreat(engine::Vec2 p);
+    void returnBraces();
+    void returnPop();
+    void returnTreat();
+    void hintBraces();
+    void hintPop();
+    void hintTreat();
     void afterBraces();
     void bracesOff();
     void popPimple(std::size_t i);
@@ -167,4 +162,13 @@ private:
     op::OperationButtons buttons_;
     op::Patient patient_;
     op::ProbeMarkers markers_;
+    op::ToolCycle<Surgery4> cycle_{*this, kSteps,
+                                   {.inputLocked = inputLocked,
+                                    .held = {&toolInHand[0], &toolInHand[1], &toolInHand[2],
+                                             &pinInHand, &toolInHand[3], &toolInHand[4],
+                                             &toolInHand[5]},
+                                    .phase = &phase},
+                                   {.hintStep = "AllTouchSet",
+                                    .buttonsTakeTheTouch = true,
+                                    .hintsCleared = kGumCount}};
 };

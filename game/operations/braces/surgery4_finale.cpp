@@ -55,7 +55,15 @@ constexpr double kThanksAfter = 1, kNextAfter = 1.5;
 
 // ---- step 4: braces -----------------------------------------------------------------------
 
-void Surgery4::hintBraces() { moveHintTo(4, targetZone->position()); }
+void Surgery4::takeBraces(Vec2 p) { takeTool(4, p); }
+
+void Surgery4::returnBraces() { flyHome(hand(4), tool(4)->position(), tool(4)); }
+
+void Surgery4::hintBraces() {
+    zoneToMouth();
+    moveHintTo(4, targetZone->position());
+    enable(tool(4));
+}
 
 void Surgery4::dragBraces(Vec2 p) {
     hand(4)->setPosition(p);
@@ -70,7 +78,7 @@ void Surgery4::dragBraces(Vec2 p) {
     toolTicks[3]->setVisible(true);
     tool(4)->setOpacity(kWaiting);
     phase = 5;
-    scheduleAllTouchSet(kHintAfterBraces);
+    cycle_.scheduleHint(kHintAfterBraces);
 }
 
 void Surgery4::afterBraces() {
@@ -121,14 +129,22 @@ Sprite* Surgery4::firstPimpleAt(int opacity) const {
 }
 
 void Surgery4::hintPop() {
+    zoneToMouth();
     if (Sprite* pimple = firstPimpleAt(kUntouched)) moveHintTo(5, pimple->position());
+    enable(tool(5));
 }
 
 void Surgery4::hintTreat() {
+    zoneToMouth();
     if (Sprite* pimple = firstPimpleAt(kPopped)) moveHintTo(6, pimple->position());
+    enable(tool(6));
 }
 
 // ---- step 5: popping ------------------------------------------------------------------------
+
+void Surgery4::takePop(Vec2 p) { takeTool(5, p); }
+
+void Surgery4::returnPop() { flyHome(hand(5), lowered(kPopperHome), tool(5)); }
 
 void Surgery4::dragPop(Vec2 p) {
     hand(5)->setPosition(p);
@@ -151,10 +167,14 @@ void Surgery4::popPimple(std::size_t i) {
     runAction(sequence(delay(kSparkleAfterPop),
                        call([this] { ParticlePlay(mouthBack->position()); })));
     phase = 6;
-    scheduleAllTouchSet(kPopperBack);
+    cycle_.scheduleHint(kPopperBack);
 }
 
 // ---- step 6: treating ---------------------------------------------------------------------
+
+void Surgery4::takeTreat(Vec2 p) { takeTool(6, p); }
+
+void Surgery4::returnTreat() { flyHome(hand(6), tool(6)->position(), tool(6)); }
 
 void Surgery4::dragTreat(Vec2 p) {
     hand(6)->setPosition(p);
@@ -181,7 +201,7 @@ void Surgery4::treatPimple(std::size_t i) {
     for (const Sprite* pimple : pimples) {
         if (pimple->opacity() > kTreated) {
             phase = 6;
-            scheduleAllTouchSet(kNextPimpleAfter);
+            cycle_.scheduleHint(kNextPimpleAfter);
             return;
         }
     }

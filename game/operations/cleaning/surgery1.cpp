@@ -22,11 +22,11 @@ using op::kMouthAt;
 using op::kParked;
 using op::kScreenCentre;
 using op::kToolPanelAt;
+using op::kWaterAnchor;
+using op::kWaterAt;
 
 namespace {
 
-const Vec2 kWaterAt{302, 445};
-const Vec2 kWaterAnchor{0.3f, 0.3f};
 const Vec2 kMouthZoneAt{395, 456};
 const Vec2 kMachineZoneAt{495, 319};
 constexpr int kButtonsZ = 15;
@@ -37,6 +37,7 @@ constexpr int kRewardZ = 10;
 constexpr float kOffPanel = 500;  // tools wait this far below their homes
 constexpr double kToolsEnterAfter = 1, kVoiceEvery = 10, kHintAfterEntry = 1;
 constexpr double kCompletionStep = 0.5, kThanksAfter = 1, kNextAfterThanks = 0.5;
+constexpr double kHintAfterGiveBack = 0.6, kHintAfterMachine = 0.1;
 
 const std::array<Vec2, Surgery1::kRottenSpotCount> kRottenSpotsAt{
     {{329, 578}, {449, 574}, {488, 569}, {487, 423}, {419, 403}, {269, 434}}};
@@ -45,27 +46,19 @@ const std::array<Vec2, Surgery1::kGreenSpotCount> kGreenSpotsAt{
      {501, 564}}};
 
 // The six tools; homes are before the tall-layout offset, which lowers them by T.
-struct ToolRow {
-    const char* name;
-    const char* stem;  // "S1WtrRmvr" gives "S1WtrRmvrP.png" and "S1WtrRmvrS.png"
-    const char* inHand;
-    Vec2 home;
-    Vec2 panelAnchor;
-    std::optional<Vec2> tickPos;
-    Vec2 inHandAnchor;
-};
-const std::array<ToolRow, 6> kToolRows{{
-    {"waterRemover", "S1WtrRmvr", "S1WtrRmvrU.png", {119, 110}, {0.6f, 0.8f}, Vec2{180, 470},
-     {0.5f, 0.87f}},
-    {"brush", "S1Brush", "S1BrushU.png", {332, 110}, {0.5f, 0.5f}, std::nullopt, {0.8f, 0.5f}},
-    {"dustRemover", "S1DustRmvr", "S1DustRmvrUAni1.png", {542, 86}, {0.5f, 0.8f}, Vec2{60, 615},
-     {0.34f, 0.91f}},
-    {"tongueCleaner", "S1TngClnr", "S1TngClnrP.png", {154, 55}, {0.2f, 0.2f}, std::nullopt,
-     {0.2f, 0.2f}},
-    {"spray", "S1MthSpray", "S1MthSprayU.png", {369, 137}, {0.5f, 0.5f}, std::nullopt,
-     {0.5f, 0.5f}},
-    {"greenDustRemover", "S1GrnDustRmvr", "S1GrnDustRmvrU.png", {628, 58}, {0.8f, 0.2f},
-     std::nullopt, {0.8f, 0.5f}},
+const std::array<op::ToolRow, 6> kToolRows{{
+    {"waterRemover", "S1WtrRmvrP.png", "S1WtrRmvrS.png", "S1WtrRmvrU.png", {119, 110},
+     {0.6f, 0.8f}, {0.5f, 0.87f}, Vec2{180, 470}},
+    {"brush", "S1BrushP.png", "S1BrushS.png", "S1BrushU.png", {332, 110}, {0.5f, 0.5f},
+     {0.8f, 0.5f}, std::nullopt},
+    {"dustRemover", "S1DustRmvrP.png", "S1DustRmvrS.png", "S1DustRmvrUAni1.png", {542, 86},
+     {0.5f, 0.8f}, {0.34f, 0.91f}, Vec2{60, 615}},
+    {"tongueCleaner", "S1TngClnrP.png", "S1TngClnrS.png", "S1TngClnrP.png", {154, 55},
+     {0.2f, 0.2f}, {0.2f, 0.2f}, std::nullopt},
+    {"spray", "S1MthSprayP.png", "S1MthSprayS.png", "S1MthSprayU.png", {369, 137},
+     {0.5f, 0.5f}, {0.5f, 0.5f}, std::nullopt},
+    {"greenDustRemover", "S1GrnDustRmvrP.png", "S1GrnDustRmvrS.png", "S1GrnDustRmvrU.png",
+     {628, 58}, {0.8f, 0.2f}, {0.8f, 0.5f}, std::nullopt},
 }};
 const Vec2 kFoamAt{40, 25};
 constexpr int kFoamZ = -1;
@@ -79,29 +72,37 @@ constexpr std::array<Surgery1::Tool, 3> kSecondSet{
 
 }  // namespace
 
-// Phase order is play order. The hint delay after a return is 0.6 s, the machine's 0.1 s.
-const std::array<Surgery1::PhaseRow, Surgery1::kPhaseCount> Surgery1::kPhases{{
-    {&Surgery1::hitsWaterRemover, &Surgery1::takeWaterRemover, &Surgery1::moveWaterRemover,
-     &Surgery1::returnWaterRemover, &Surgery1::hintWaterRemover, true, 0.6},
-    {&Surgery1::hitsBrushPanel, &Surgery1::takePasteStart, nullptr, nullptr,
-     &Surgery1::hintPasteStart, true, 0.6},
-    {&Surgery1::hitsObjectPanel, &Surgery1::takeObject, &Surgery1::moveObject,
-     &Surgery1::returnObject, &Surgery1::hintObject, true, 0.6},
-    {&Surgery1::hitsPasteTube, &Surgery1::takePaste, &Surgery1::movePaste,
-     &Surgery1::returnPaste, &Surgery1::hintPaste, true, 0.6},
-    {&Surgery1::hitsMachine, &Surgery1::takeMachine, &Surgery1::moveMachine,
-     &Surgery1::returnMachine, &Surgery1::hintMachine, false, 0.1},
-    {&Surgery1::hitsBrushPanel, &Surgery1::takeBrush, &Surgery1::moveBrush,
-     &Surgery1::returnBrush, &Surgery1::hintBrush, true, 0.6},
-    {&Surgery1::hitsDustRemover, &Surgery1::takeDustRemover, &Surgery1::moveDustRemover,
-     &Surgery1::returnDustRemover, &Surgery1::hintDustRemover, true, 0.6},
-    {&Surgery1::hitsTongueCleaner, &Surgery1::takeTongueCleaner, &Surgery1::moveTongueCleaner,
-     &Surgery1::returnTongueCleaner, &Surgery1::hintTongueCleaner, true, 0.6},
-    {&Surgery1::hitsSpray, &Surgery1::takeSpray, &Surgery1::moveSpray, &Surgery1::returnSpray,
-     &Surgery1::hintSpray, true, 0.6},
-    {&Surgery1::hitsGreenDustRemover, &Surgery1::takeGreenDustRemover,
-     &Surgery1::moveGreenDustRemover, &Surgery1::returnGreenDustRemover,
-     &Surgery1::hintGreenDustRemover, true, 0.6},
+// Phase order is play order. The hint comes 0.6 s after a tool is given back; the machine
+// stops at once, so its hint comes after 0.1 s.
+const std::array<Surgery1::Row, Surgery1::kPhaseCount> Surgery1::kPhases{{
+    {.slot = kWaterRemover, .held = kWater, .take = &Surgery1::takeWaterRemover,
+     .drag = &Surgery1::moveWaterRemover, .giveBack = &Surgery1::returnWaterRemover,
+     .hint = &Surgery1::hintWaterRemover, .hintAfterGiveBack = kHintAfterGiveBack},
+    {.slot = kBrush, .take = &Surgery1::takePasteStart, .hint = &Surgery1::hintPasteStart},
+    {.held = kObjects, .take = &Surgery1::takeObject, .drag = &Surgery1::moveObject,
+     .giveBack = &Surgery1::returnObject, .hint = &Surgery1::hintObject,
+     .hintAfterGiveBack = kHintAfterGiveBack},
+    {.held = kPaste, .take = &Surgery1::takePaste, .drag = &Surgery1::movePaste,
+     .giveBack = &Surgery1::returnPaste, .hint = &Surgery1::hintPaste,
+     .hintAfterGiveBack = kHintAfterGiveBack},
+    {.held = kMachine, .take = &Surgery1::takeMachine, .drag = &Surgery1::moveMachine,
+     .giveBack = &Surgery1::returnMachine, .hint = &Surgery1::hintMachine,
+     .hintAfterGiveBack = kHintAfterMachine},
+    {.slot = kBrush, .held = kBrushing, .take = &Surgery1::takeBrush,
+     .drag = &Surgery1::moveBrush, .giveBack = &Surgery1::returnBrush,
+     .hint = &Surgery1::hintBrush, .hintAfterGiveBack = kHintAfterGiveBack},
+    {.held = kRottenSpots, .take = &Surgery1::takeDustRemover,
+     .drag = &Surgery1::moveDustRemover, .giveBack = &Surgery1::returnDustRemover,
+     .hint = &Surgery1::hintDustRemover, .hintAfterGiveBack = kHintAfterGiveBack},
+    {.slot = kTongueCleaner, .held = kTongue, .take = &Surgery1::takeTongueCleaner,
+     .drag = &Surgery1::moveTongueCleaner, .giveBack = &Surgery1::returnTongueCleaner,
+     .hint = &Surgery1::hintTongueCleaner, .hintAfterGiveBack = kHintAfterGiveBack},
+    {.slot = kSpray, .held = kSpraying, .take = &Surgery1::takeSpray,
+     .drag = &Surgery1::moveSpray, .giveBack = &Surgery1::returnSpray,
+     .hint = &Surgery1::hintSpray, .hintAfterGiveBack = kHintAfterGiveBack},
+    {.held = kGreenSpots, .take = &Surgery1::takeGreenDustRemover,
+     .drag = &Surgery1::moveGreenDustRemover, .giveBack = &Surgery1::returnGreenDustRemover,
+     .hint = &Surgery1::hintGreenDustRemover, .hintAfterGiveBack = kHintAfterGiveBack},
 }};
 
 std::unique_ptr<Scene> Surgery1::createScene() { return sceneWith<Surgery1>("Surgery1"); }
@@ -117,6 +118,7 @@ bool Surgery1::init() {
     buildScene();
     patient_.startCrying();
     patient_.startBlinking();
+    cycle_.attach(buttons_, &Surgery1::panelPicture);
     scheduleOnce("ToolEntryActions", [this] { ToolEntryActions(0); }, kToolsEnterAfter);
     schedule("playCharVac", [this] { playCharVac(0); }, kVoiceEvery);
     return true;
@@ -128,14 +130,9 @@ void Surgery1::buildScene() {
     background = named(Gen.GetSprite(this, 0, "Com_BG.png", kScreenCentre), "background");
     chair = named(Gen.GetSprite(this, 0, "Chair.png", kScreenCentre), "chair");
     buttons_.build(this, {.z = kButtonsZ, .btnOffset = static_cast<float>(BtnPosI5)});
-    levelButton = buttons_.levelButton;
-    moreGamesButton = buttons_.moreGamesButton;
-    nextButton = buttons_.nextButton;
+    buttons_.publish(levelButton, moreGamesButton, nextButton);
     patient_.build(this, CharNo);
-    patient = patient_.patient;
-    tears = patient_.tears;
-    tearDrops = patient_.tearDrops;
-    eyesClosed = patient_.eyesClosed;
+    patient_.publish(patient, tears, tearDrops, eyesClosed);
     buildMouth();
     toolPanel = named(Gen.GetSprite(this, 0, "PanelMain.png",
                                     kToolPanelAt - Vec2{0, static_cast<float>(ToolPosI5)}),
@@ -145,6 +142,16 @@ void Surgery1::buildScene() {
                         "darkOverlay");
     buildPaste();
     buildZones();
+    paste_.attach({.object = &itemCount,
+                   .turns = &strokeCount,
+                   .soundOn = &loopSoundOn,
+                   .zone = machineZone,
+                   .probe = tipProbe,
+                   .mouth = mouthBack,
+                   .overlay = darkOverlay,
+                   .brush = &tool(kBrush),
+                   .foam = brushFoam,
+                   .dirt = {brushDirt}});
 }
 
 void Surgery1::buildMouth() {
@@ -172,22 +179,7 @@ void Surgery1::buildMouth() {
 }
 
 void Surgery1::buildTools() {
-    const Vec2 lowered{0, static_cast<float>(ToolPosI5)};
-    for (std::size_t i = 0; i < tools.size(); ++i) {
-        const ToolRow& row = kToolRows[i];
-        op::ToolLayout layout;
-        layout.name = row.name;
-        layout.panelFile = std::string(row.stem) + "P.png";
-        layout.shadowFile = std::string(row.stem) + "S.png";
-        layout.inHandFile = row.inHand;
-        layout.home = row.home - lowered;
-        layout.start = layout.home - Vec2{0, kOffPanel + ToolPosI5};
-        layout.panelAnchor = row.panelAnchor;
-        layout.inHandAnchor = row.inHandAnchor;
-        layout.tickPos = row.tickPos;
-        tools[i].buildPanel(this, layout);
-        tools[i].buildInHand(this);
-    }
+    op::buildTools(this, kToolRows, tools, kOffPanel, {});
     auto foam = ParticleSystem::create("TethBrshPar.plist");
     foam->setPosition(kFoamAt);
     foam->setVisible(false);
@@ -227,77 +219,18 @@ void Surgery1::buildZones() {
     tipProbe = named(Gen.GetSprite(this, 0, "CloseNormal.png", kParked, kHiddenZ), "tipProbe");
 }
 
-// ---- touches -------------------------------------------------------------------------
+// ---- touches and the cycle's steps ---------------------------------------------------
 
-Vec2 Surgery1::layerPoint(Vec2 world) const { return convertToNodeSpace(world); }
-
-int Surgery1::firstOpenPhase() const {
-    for (int i = 0; i < kPhaseCount; ++i)
-        if (!phaseDone[i]) return i;
-    return -1;
-}
-
-int Surgery1::phaseInHand() const {
-    for (int i = 0; i < kPhaseCount; ++i)
-        if (kPhases[i].move && !phaseDone[i] && toolInHand[i]) return i;
-    return -1;
-}
-
-bool Surgery1::onTouchBegan(Vec2 world) {
-    touchPoint = layerPoint(world);
-    buttons_.touch(touchPoint);
-    const int i = firstOpenPhase();
-    if (i < 0 || toolInHand[i] || inputLocked) return true;
-    const PhaseRow& row = kPhases[i];
-    if (!(this->*row.hits)(touchPoint)) return true;
-    if (row.commonTakeUp) {
-        inputLocked = true;
-        Gen.ClearInstruction(this);
-        op::playSound("Tap Button.mp3");
-    }
-    (this->*row.takeUp)(touchPoint);
-    return true;
-}
-
-void Surgery1::onTouchMoved(Vec2 world) {
-    touchPoint = layerPoint(world);
-    const int i = phaseInHand();
-    if (i >= 0) (this->*kPhases[i].move)(touchPoint);
-}
-
-void Surgery1::onTouchEnded(Vec2 world) {
-    touchPoint = layerPoint(world);
-    if (inputLocked && !returnPending) {
-        returnPending = true;
-        scheduleOnce("moveBack", [this] { moveBack(0); }, 0);
-    }
-}
+bool Surgery1::onTouchBegan(Vec2 world) { return cycle_.touchBegan(world); }
+void Surgery1::onTouchMoved(Vec2 world) { cycle_.touchMoved(world); }
+void Surgery1::onTouchEnded(Vec2 world) { cycle_.touchEnded(world); }
 
 void Surgery1::onKeyReleased(Key key) {
     if (key == Key::Back) op::openBackKeyPopup();
 }
 
-void Surgery1::moveBack(float) {
-    const int i = phaseInHand();
-    if (i < 0) return;  // the tool is already at work: its own ending brings the hint
-    toolInHand[i] = false;
-    const PhaseRow& row = kPhases[i];
-    if (row.giveBack) (this->*row.giveBack)();
-    scheduleHint(row.hintAfterReturn);
-}
-
-// ---- hints ---------------------------------------------------------------------------
-
-void Surgery1::scheduleHint(double delay) {
-    scheduleOnce("show_indication", [this] { show_indication(0); }, delay);
-}
-
-void Surgery1::show_indication(float) {
-    inputLocked = false;
-    returnPending = false;
-    const int i = firstOpenPhase();
-    if (i >= 0) (this->*kPhases[i].hint)();
-}
+void Surgery1::moveBack(float) { cycle_.giveBack(); }
+void Surgery1::show_indication(float) { cycle_.showHint(); }
 
 void Surgery1::moveHint(Vec2 from, Vec2 to) { Gen.SetMoveInstruction(this, from, to, 0); }
 
@@ -337,7 +270,7 @@ void Surgery1::playCharVac(float) {
 void Surgery1::ToolEntryActions(float) {
     op::playSound("entry_sfx.mp3");
     for (Tool t : phaseDone[kRottenSpots] ? kSecondSet : kFirstSet) tool(t).slideIn();
-    scheduleHint(kHintAfterEntry);
+    cycle_.scheduleHint(kHintAfterEntry);
 }
 
 void Surgery1::leaveFirstSet() {

@@ -1,8 +1,8 @@
 // Operation 1, cleaning. The patient sits with a dirty mouth; ten phases in a fixed order:
 // suck out the water, open the toothpaste machine, drop three listed objects into it, put
 // the paste tube in, crank it, brush, grind away six rotten spots, scrub the tongue, spray,
-// scrape eight green spots. Each phase is one row of a table (pick-up box, take-up, move
-// rule, return, hint). surgery1.cpp holds the scene and the flow, surgery1_paste.cpp the
+// scrape eight green spots. Each phase is one row of the tool cycle's table (panel slot,
+// take, move rule, give back, hint). surgery1.cpp holds the scene and the flow, surgery1_paste.cpp the
 // toothpaste machine and brushing (phases 1-5), surgery1_tools.cpp the cleaning tools
 // (phases 0 and 6-9).
 //
@@ -27,6 +27,7 @@
 #include "game/operations/common/operation_tool.hpp"
 #include "game/operations/common/paste_machine.hpp"
 #include "game/operations/common/patient.hpp"
+#include "game/operations/common/tool_cycle.hpp"
 
 namespace engine { class ParticleSystem; }
 
@@ -51,7 +52,7 @@ public:
                  kTongue, kSpraying, kGreenSpots, kPhaseCount };
     static constexpr int kRottenSpotCount = 6;
     static constexpr int kGreenSpotCount = 8;
-    static constexpr int kScrubStrokes = 255;  // one opacity step of the dirt per stroke
+    static constexpr int kScrubStrokes = op::PasteMachine::kBrushStrokes;  // tongue too
 
     // ---- nodes ----
     engine::Sprite* background = nullptr;
@@ -102,17 +103,8 @@ public:
     std::array<int, 3> requiredObjects{};  // object numbers 1 to 6, for list entries 1 to 3
 
 private:
-    // One phase: how its tool is found under the finger, taken, moved, given back, hinted.
-    struct PhaseRow {
-        bool (Surgery1::*hits)(engine::Vec2) const;
-        void (Surgery1::*takeUp)(engine::Vec2);
-        void (Surgery1::*move)(engine::Vec2);  // null: the phase has no move rule
-        void (Surgery1::*giveBack)();          // null: nothing to give back
-        void (Surgery1::*hint)();
-        bool commonTakeUp;                      // lock, clear the hint, the tap sound
-        double hintAfterReturn;
-    };
-    static const std::array<PhaseRow, kPhaseCount> kPhases;
+    using Row = op::CycleRow<Surgery1>;
+    static const std::array<Row, kPhaseCount> kPhases;
 
     // build
     void buildScene();
@@ -121,10 +113,7 @@ private:
     void buildPaste();
     void buildZones();
     // flow
-    [[nodiscard]] int firstOpenPhase() const;
-    [[nodiscard]] int phaseInHand() const;
-    [[nodiscard]] engine::Vec2 layerPoint(engine::Vec2 world) const;
-    void scheduleHint(double delay);
+    [[nodiscard]] engine::Node* panelPicture(int t) const { return tools[static_cast<std::size_t>(t)].P; }
     void moveHint(engine::Vec2 from, engine::Vec2 to);
     void leaveFirstSet();
     void runCompletion();
@@ -139,10 +128,6 @@ private:
     bool scrub(engine::Sprite* dirt, const char* sound);
 
     // phases 1-5 (surgery1_paste.cpp)
-    bool hitsBrushPanel(engine::Vec2 p) const;
-    bool hitsObjectPanel(engine::Vec2 p) const;
-    bool hitsPasteTube(engine::Vec2 p) const;
-    bool hitsMachine(engine::Vec2 p) const;
     void takePasteStart(engine::Vec2 p);
     void takeObject(engine::Vec2 p);
     void takePaste(engine::Vec2 p);
@@ -162,15 +147,8 @@ private:
     void hintMachine();
     void hintBrush();
     void objectSettled();
-    void machineDone();
-    void brushingDone();
 
     // phases 0 and 6-9 (surgery1_tools.cpp)
-    bool hitsWaterRemover(engine::Vec2 p) const;
-    bool hitsDustRemover(engine::Vec2 p) const;
-    bool hitsTongueCleaner(engine::Vec2 p) const;
-    bool hitsSpray(engine::Vec2 p) const;
-    bool hitsGreenDustRemover(engine::Vec2 p) const;
     void takeWaterRemover(engine::Vec2 p);
     void takeDustRemover(engine::Vec2 p);
     void takeTongueCleaner(engine::Vec2 p);
@@ -199,4 +177,10 @@ private:
     op::OperationButtons buttons_;
     op::Patient patient_;
     op::PasteMachine paste_;
+    op::ToolCycle<Surgery1> cycle_{*this, kPhases,
+                                   {.inputLocked = inputLocked,
+                                    .held = op::flagsOf(toolInHand),
+                                    .phaseDone = phaseDone,
+                                    .returnPending = &returnPending,
+                                    .touchPoint = &touchPoint}};
 };

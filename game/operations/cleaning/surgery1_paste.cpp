@@ -10,152 +10,85 @@
 using namespace engine;
 
 namespace {
-const Vec2 kPasteTip{50, 0};
-const Vec2 kBrushTip{-150, 20};
-const Vec2 kPasteZoneLow{416, 192};  // the tube goes under the machine, lower than the objects
-const Vec2 kCrankHintFrom{555, 240}, kCrankHintTo{555, 200};
-constexpr int kObjectCount = 3;
 constexpr double kHintAfterObject = 1, kHintAfterPaste = 1, kHintAfterPopup = 1;
 constexpr double kHintAfterBrushing = 0.5;
 }  // namespace
 
 // ---- phase 1: the tap on the brush opens the popup -----------------------------------
 
-bool Surgery1::hitsBrushPanel(Vec2 p) const { return hitsBox(tool(kBrush).P, p); }
-
 void Surgery1::takePasteStart(Vec2) {
     phaseDone[kPasteStart] = true;  // the brush stays on the panel
-    paste_.open(tool(kBrush).P, darkOverlay, [this] { scheduleHint(kHintAfterPopup); });
+    paste_.open(tool(kBrush).P, darkOverlay, [this] { cycle_.scheduleHint(kHintAfterPopup); });
 }
 
 void Surgery1::hintPasteStart() { Gen.SetScaleInstruction(this, tool(kBrush).home, 0); }
 
 // ---- phase 2: the three listed objects ------------------------------------------------
 
-bool Surgery1::hitsObjectPanel(Vec2 p) const { return hitsBox(paste_.panelFor(itemCount), p); }
-
 void Surgery1::takeObject(Vec2 p) {
-    toolInHand[kObjects] = true;
-    paste_.takePanel(itemCount, p);
+    if (!paste_.objectUnder(p)) return;
+    cycle_.takeUp(kObjects);
+    paste_.takeObject(p);
 }
 
 void Surgery1::moveObject(Vec2 p) {
-    paste_.panelFor(itemCount)->setPosition(p);
-    if (!probeAt(p, machineZone)) return;
-    phaseDone[kObjects] = true;
-    paste_.dropPanel(itemCount, [this] { objectSettled(); });
+    if (paste_.dragObject(p, [this] { objectSettled(); })) phaseDone[kObjects] = true;
 }
 
+// The next object is asked for, or after the third the tube.
 void Surgery1::objectSettled() {
-    show_particle(machine->position());
-    const bool last = itemCount == kObjectCount;
-    itemCount += 1;
-    if (last) {
-        itemCount = 1;
-        machineZone->setPosition(kPasteZoneLow);
-    } else {
-        phaseDone[kObjects] = false;
-        toolInHand[kObjects] = false;
-    }
-    scheduleHint(kHintAfterObject);
+    if (paste_.settleObject()) phaseDone[kObjects] = toolInHand[kObjects] = false;
+    cycle_.scheduleHint(kHintAfterObject);
 }
 
-void Surgery1::returnObject() { paste_.returnPanel(itemCount); }
+void Surgery1::returnObject() { paste_.returnObject(); }
 
-void Surgery1::hintObject() { moveHint(paste_.panelHome(itemCount), machineZone->position()); }
+void Surgery1::hintObject() { paste_.hintObject(); }
 
 // ---- phase 3: the paste tube ----------------------------------------------------------
 
-bool Surgery1::hitsPasteTube(Vec2 p) const { return hitsBox(pasteTube, p); }
-
 void Surgery1::takePaste(Vec2 p) {
-    toolInHand[kPaste] = true;
+    if (!paste_.tubeUnder(p)) return;
+    cycle_.takeUp(kPaste);
     paste_.takeTube(p);
 }
 
 void Surgery1::movePaste(Vec2 p) {
-    pasteInHand->setPosition(p);
-    if (!probeAt(p + kPasteTip, machineZone)) return;
-    phaseDone[kPaste] = true;
-    paste_.seatFill([this] {
-        show_particle(machine->position());
-        scheduleHint(kHintAfterPaste);
-    });
+    if (paste_.dragTube(p, [this] { cycle_.scheduleHint(kHintAfterPaste); }))
+        phaseDone[kPaste] = true;
 }
 
 void Surgery1::returnPaste() { paste_.returnTube(); }
 
-void Surgery1::hintPaste() { moveHint(pasteTube->position(), machineZone->position()); }
+void Surgery1::hintPaste() { paste_.hintTube(); }
 
 // ---- phase 4: cranking ----------------------------------------------------------------
 
-bool Surgery1::hitsMachine(Vec2 p) const { return hitsBox(machine, p); }
-
-void Surgery1::takeMachine(Vec2) {
+void Surgery1::takeMachine(Vec2 p) {
+    if (!paste_.machineUnder(p)) return;
     toolInHand[kMachine] = true;
     inputLocked = true;
-    if (strokeCount == 0) Gen.ClearInstruction(this);
+    paste_.takeCrank(this);
 }
 
 void Surgery1::moveMachine(Vec2 p) {
-    if (paste_.crank(hitsBox(machine, p), strokeCount, loopSoundOn)) machineDone();
+    if (paste_.dragCrank(p, [this] { cycle_.scheduleHint(kHintAfterPopup); }))
+        phaseDone[kMachine] = true;
 }
 
-void Surgery1::machineDone() {
-    paste_.stopRunning(loopSoundOn);
-    strokeCount = 0;
-    tool(kBrush).P->setPicture("S1BrushP1.png");  // the brush now carries paste
-    phaseDone[kMachine] = true;
-    show_particle(machine->position());
-    paste_.close(darkOverlay, [this] { scheduleHint(kHintAfterPopup); });
-}
+void Surgery1::returnMachine() { paste_.returnCrank(); }
 
-void Surgery1::returnMachine() { paste_.stopRunning(loopSoundOn); }
-
-// Once cranking has begun the child knows the way: no hint until the paste is made.
-void Surgery1::hintMachine() {
-    if (strokeCount == 0) moveHint(kCrankHintFrom, kCrankHintTo);
-}
+void Surgery1::hintMachine() { paste_.hintCrank(); }
 
 // ---- phase 5: brushing ----------------------------------------------------------------
 
-void Surgery1::takeBrush(Vec2 p) {
-    toolInHand[kBrushing] = true;
-    takeTool(kBrush, p);
-}
+void Surgery1::takeBrush(Vec2 p) { takeTool(kBrush, p); }
 
 void Surgery1::moveBrush(Vec2 p) {
-    tool(kBrush).follow(p);
-    if (probeAt(p + kBrushTip, mouthBack)) {
-        brushFoam->setVisible(true);
-        if (scrub(brushDirt, "S1teeth-brush.mp3")) brushingDone();
-    } else {
-        // The foam goes off the mouth even when the scrub sound could not start.
-        brushFoam->setVisible(false);
-        if (loopSoundOn) stopLoopSound();
-    }
+    if (paste_.dragBrush(p, [this] { cycle_.scheduleHint(kHintAfterBrushing); }))
+        phaseDone[kBrushing] = true;
 }
 
-void Surgery1::brushingDone() {
-    brushFoam->setVisible(false);
-    op::stopAllSounds();
-    phaseDone[kBrushing] = true;
-    strokeCount = 0;
-    loopSoundOn = false;
-    show_particle(mouthBack->position());
-    op::OperationTool& brush = tool(kBrush);
-    brush.goHomeThen([this, &brush] {
-        brush.tickOff();
-        brush.P->setPicture("S1BrushP.png");
-        brush.P->setVisible(true);
-        scheduleHint(kHintAfterBrushing);
-    });
-}
-
-void Surgery1::returnBrush() {
-    brushFoam->setVisible(false);
-    stopLoopSound();
-    flyToolHome(kBrush);
-}
+void Surgery1::returnBrush() { paste_.returnBrush(); }
 
 void Surgery1::hintBrush() { moveHint(tool(kBrush).home, mouthZone->position()); }

@@ -47,12 +47,7 @@ std::vector<std::string> grindFrames() {
 
 // ---- phase 0: water -------------------------------------------------------------------
 
-bool Surgery1::hitsWaterRemover(Vec2 p) const { return hitsBox(tool(kWaterRemover).P, p); }
-
-void Surgery1::takeWaterRemover(Vec2 p) {
-    toolInHand[kWater] = true;
-    takeTool(kWaterRemover, p);
-}
+void Surgery1::takeWaterRemover(Vec2 p) { takeTool(kWaterRemover, p); }
 
 void Surgery1::moveWaterRemover(Vec2 p) {
     op::OperationTool& remover = tool(kWaterRemover);
@@ -68,7 +63,7 @@ void Surgery1::moveWaterRemover(Vec2 p) {
             remover.P->setVisible(true);
             remover.tickOff();
             show_particle(mouthBack->position());
-            scheduleHint(kHintAfterTool);
+            cycle_.scheduleHint(kHintAfterTool);
         })));
 }
 
@@ -128,10 +123,9 @@ void Surgery1::cleanSpot(Tool t, std::size_t i, bool rotten) {
 // ---- phase 6: rotten spots --------------------------------------------------------------
 
 // The dust remover is taken by its in-hand picture: between spots it stays where it cleaned.
-bool Surgery1::hitsDustRemover(Vec2 p) const { return hitsBox(tool(kDustRemover).U, p); }
-
 void Surgery1::takeDustRemover(Vec2 p) {
-    toolInHand[kRottenSpots] = true;
+    if (!hitsBox(tool(kDustRemover).U, p)) return;
+    cycle_.takeUp(kRottenSpots);
     takeTool(kDustRemover, p);
 }
 
@@ -173,12 +167,7 @@ void Surgery1::hintDustRemover() {
 
 // ---- phase 7: tongue ------------------------------------------------------------------
 
-bool Surgery1::hitsTongueCleaner(Vec2 p) const { return hitsBox(tool(kTongueCleaner).P, p); }
-
-void Surgery1::takeTongueCleaner(Vec2 p) {
-    toolInHand[kTongue] = true;
-    takeTool(kTongueCleaner, p);
-}
+void Surgery1::takeTongueCleaner(Vec2 p) { takeTool(kTongueCleaner, p); }
 
 void Surgery1::moveTongueCleaner(Vec2 p) {
     tool(kTongueCleaner).follow(p);
@@ -193,7 +182,7 @@ void Surgery1::moveTongueCleaner(Vec2 p) {
         cleaner.goHomeThen([this, &cleaner] {
             cleaner.tickOff();
             cleaner.P->setVisible(true);
-            scheduleHint(kHintAfterTongue);
+            cycle_.scheduleHint(kHintAfterTongue);
         });
     } else if (loopSoundOn) {
         stopLoopSound();
@@ -209,12 +198,7 @@ void Surgery1::hintTongueCleaner() { moveHint(tool(kTongueCleaner).home, mouthZo
 
 // ---- phase 8: spray -------------------------------------------------------------------
 
-bool Surgery1::hitsSpray(Vec2 p) const { return hitsBox(tool(kSpray).P, p); }
-
-void Surgery1::takeSpray(Vec2 p) {
-    toolInHand[kSpraying] = true;
-    takeTool(kSpray, p);
-}
+void Surgery1::takeSpray(Vec2 p) { takeTool(kSpray, p); }
 
 void Surgery1::moveSpray(Vec2 p) {
     op::OperationTool& spray = tool(kSpray);
@@ -233,7 +217,7 @@ void Surgery1::moveSpray(Vec2 p) {
             spray.P->setVisible(true);
             spray.tickOff();
             show_particle(mouthBack->position());
-            scheduleHint(kHintAfterTool);
+            cycle_.scheduleHint(kHintAfterTool);
         })));
 }
 
@@ -243,13 +227,11 @@ void Surgery1::hintSpray() { moveHint(tool(kSpray).home, mouthZone->position());
 
 // ---- phase 9: green spots ---------------------------------------------------------------
 
-bool Surgery1::hitsGreenDustRemover(Vec2 p) const {
-    const op::OperationTool& remover = tool(kGreenDustRemover);
-    return hitsBox(remover.U, p) || hitsBox(remover.P, p);
-}
-
+// Between spots the remover stays where it cleaned; it is taken there or from the panel.
 void Surgery1::takeGreenDustRemover(Vec2 p) {
-    toolInHand[kGreenSpots] = true;
+    const op::OperationTool& remover = tool(kGreenDustRemover);
+    if (!hitsBox(remover.U, p) && !hitsBox(remover.P, p)) return;
+    cycle_.takeUp(kGreenSpots);
     takeTool(kGreenDustRemover, p);
 }
 

@@ -5,6 +5,7 @@
 #include "game/app/globals.hpp"
 #include "game/menus/ad_popup.hpp"
 #include "game/menus/loading_screen.hpp"
+#include "game/operations/common/checked.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/platform/host.hpp"
 #include "game/toolkit/generator.hpp"
@@ -35,6 +36,7 @@ void OperationButtons::build(Layer* layer, const ButtonsLayout& layout) {
 }
 
 bool OperationButtons::touch(Vec2 p) {
+    if (!present(moreGamesButton) || !present(levelButton)) return false;  // never built
     if (moreGamesButton->boundingBox().contains(p)) {
         pressMoreGames();
         return true;

@@ -32,6 +32,12 @@ public:
     // Tests the buttons in order, first hit wins; the point is in the layer's coordinates.
     // Returns true when a button acted.
     bool touch(engine::Vec2 p);
+    // The scene's members of these names get the buttons.
+    void publish(engine::Sprite*& level, engine::Sprite*& moreGames, engine::Sprite*& next) const {
+        level = levelButton;
+        moreGames = moreGamesButton;
+        next = nextButton;
+    }
     // Brings the next button into view and pulses it forever.
     void showNext();
 

@@ -13,6 +13,26 @@ constexpr double kHomeFlight = 0.5;
 constexpr double kPanelSlide = 0.5;
 }  // namespace
 
+void buildTools(Layer* layer, std::span<const ToolRow> rows, std::span<OperationTool> tools,
+                float below, const ToolLayout& base) {
+    const Vec2 lowered{0, static_cast<float>(ToolPosI5)};
+    for (std::size_t i = 0; i < tools.size() && i < rows.size(); ++i) {
+        const ToolRow& row = rows[i];
+        ToolLayout layout = base;
+        layout.name = row.name;
+        layout.panelFile = row.panelFile;
+        layout.shadowFile = row.shadowFile;
+        layout.inHandFile = row.inHandFile;
+        layout.home = row.home - lowered;
+        layout.start = layout.home - Vec2{0, below + static_cast<float>(ToolPosI5)};
+        layout.panelAnchor = row.panelAnchor;
+        layout.inHandAnchor = row.inHandAnchor;
+        layout.tickPos = row.tickPos;
+        tools[i].buildPanel(layer, layout);
+        tools[i].buildInHand(layer);
+    }
+}
+
 void OperationTool::buildPanel(Layer* layer, const ToolLayout& layout) {
     layout_ = layout;
     home = layout.home;

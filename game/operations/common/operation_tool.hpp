@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "engine/core/layer.hpp"
@@ -26,6 +27,26 @@ struct ToolLayout {
     // Node names are name + suffix; operation 3 calls them "...Tray", "...InHand".
     std::string panelSuffix = "P", shadowSuffix = "S", tickSuffix = "Tick", inHandSuffix = "U";
 };
+
+class OperationTool;
+
+// A row of a scene's tool table: the tool's pictures, its home before the tall layout
+// lowers it by T, its anchors and where its tick sits.
+struct ToolRow {
+    const char* name;
+    const char* panelFile;
+    const char* shadowFile;
+    const char* inHandFile;
+    engine::Vec2 home;
+    engine::Vec2 panelAnchor;
+    engine::Vec2 inHandAnchor;
+    std::optional<engine::Vec2> tickPos;
+};
+
+// Builds tool i from row i, P and then U; every P waits `below` (and T) under its home.
+// `base` gives the z-orders and the name suffixes.
+void buildTools(engine::Layer* layer, std::span<const ToolRow> rows,
+                std::span<OperationTool> tools, float below, const ToolLayout& base);
 
 class OperationTool {
 public:

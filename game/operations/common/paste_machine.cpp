@@ -1,5 +1,7 @@
 #include "game/operations/common/paste_machine.hpp"
 
+#include <cassert>
+
 #include "engine/core/random.hpp"
 #include "game/operations/common/node_names.hpp"
 #include "game/operations/common/op_sound.hpp"
@@ -36,6 +38,7 @@ void PasteMachine::drawObjects() {
 
 void PasteMachine::build(Layer* layer, const PasteMachineLayout& layout) {
     layout_ = layout;
+    layer_ = layer;
     const PasteMachineNames& names = layout.names;
     const float t = layout.toolOffset;
 
@@ -124,13 +127,17 @@ void PasteMachine::close(Node* overlay, std::function<void()> hintDue) {
         spawn(easeBackIn(scaleTo(kStep, 0.0f)), call([] { playSound("ZoomOut1.mp3"); }))));
 }
 
-Sprite* PasteMachine::panelFor(int k) const {
-    return objectPanels[static_cast<std::size_t>(requiredObjects[static_cast<std::size_t>(k - 1)] - 1)];
+// The k-th listed object (1 to 3) is object number requiredObjects[k - 1] (1 to 6); a k
+// outside the list asks for the first.
+std::size_t PasteMachine::listed(int k) const {
+    const bool inList = k >= 1 && k <= static_cast<int>(requiredObjects.size());
+    assert(inList && "no such entry on the shopping list");
+    return static_cast<std::size_t>(requiredObjects[inList ? static_cast<std::size_t>(k - 1) : 0] - 1);
 }
 
-Vec2 PasteMachine::panelHome(int k) const {
-    return layout_.panelHomes[static_cast<std::size_t>(requiredObjects[static_cast<std::size_t>(k - 1)] - 1)];
-}
+Sprite* PasteMachine::panelFor(int k) const { return objectPanels[listed(k)]; }
+
+Vec2 PasteMachine::panelHome(int k) const { return layout_.panelHomes[listed(k)]; }
 
 void PasteMachine::takePanel(int k, Vec2 p) {
     Sprite* panel = panelFor(k);

@@ -1,17 +1,22 @@
 // The toothpaste machine: a popup with a shopping list of three objects, six object panels,
 // the machine with its glass, the three objects inside and the crank handle, and the paste
 // tube. The child drops the three listed objects into the machine, puts the tube under it
-// and cranks until the paste is made. Operations 1 and 3 both use it, at other z-orders
-// and with other member names; the counting state stays with the scene.
+// and cranks until the paste is made, then brushes. Operations 1 and 3 both use it, at other
+// z-orders and with other member names; the counting state stays with the scene, which the
+// machine's phases reach through PasteMembers.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/action.hpp"
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
+#include "game/operations/common/operation_tool.hpp"
+
+namespace engine { class ParticleSystem; }
 
 namespace op {
 
@@ -25,6 +30,21 @@ struct PasteMachineNames {
     std::string objectPanels = "objectPanels";
     std::string tube = "pasteTube";               // "pastePanel"
     std::string fill = "pasteInHand";             // "pasteFill"
+};
+
+// The scene's nodes and members the machine's phases work with (operation 1's names in the
+// comments; operation 3 counts in stepCount and rubCount).
+struct PasteMembers {
+    int* object = nullptr;   // itemCount: the listed object asked for, 1 to 3
+    int* turns = nullptr;    // strokeCount: crank turns, then brush strokes
+    bool* soundOn = nullptr;  // loopSoundOn
+    engine::Node* zone = nullptr;   // machineZone: where objects and the tube are dropped
+    engine::Node* probe = nullptr;  // tipProbe: the working tip of what is in hand
+    engine::Node* mouth = nullptr;  // mouthBack: where the brush scrubs
+    engine::Node* overlay = nullptr;  // darkOverlay: dims the room while the popup is up
+    OperationTool* brush = nullptr;
+    engine::ParticleSystem* foam = nullptr;
+    std::vector<engine::Sprite*> dirt;  // each stroke wipes each a little
 };
 
 struct PasteMachineLayout {
@@ -42,6 +62,9 @@ struct PasteMachineLayout {
     engine::Vec2 fillAt{196, 177};
     engine::Vec2 dropPoint{494, 340};  // where a dropped panel shrinks into the machine
     engine::Vec2 fillSeated{326, 169};
+    engine::Vec2 tubeZoneAt{416, 192};  // the tube goes under the spout, lower than the objects
+    engine::Vec2 crankHintFrom{555, 240}, crankHintTo{555, 200};
+    int rewardZ = 10;
     PasteMachineNames names;
 };
 
@@ -49,6 +72,7 @@ class PasteMachine {
 public:
     static constexpr int kCranks = 100;
     static constexpr int kPasteHalf = 40, kPasteFull = 70;
+    static constexpr int kBrushStrokes = 255;  // one opacity step of the dirt per stroke
 
     // Draws the three different objects and builds the nodes in their drawing order.
     void build(engine::Layer* layer, const PasteMachineLayout& layout);
@@ -86,6 +110,33 @@ public:
     // The handle and every sound stop: the crank let go, or the paste made.
     void stopRunning(bool& soundOn);
 
+    // ---- the phases, on the scene's members (after the build) ----------------------------
+    void attach(const PasteMembers& members) { m_ = members; }
+    // Objects: the one asked for is taken, dragged to the zone and dropped in; true when it
+    // drops. settleObject (from `settled`) gives the reward and asks for the next one; false
+    // after the third, when the zone moves down for the tube.
+    [[nodiscard]] bool objectUnder(engine::Vec2 p) const;
+    void takeObject(engine::Vec2 p) { takePanel(*m_.object, p); }
+    bool dragObject(engine::Vec2 p, std::function<void()> settled);
+    bool settleObject();
+    void returnObject() { returnPanel(*m_.object); }
+    void hintObject();
+    // The tube: true when it is seated; `hintDue` runs after its reward.
+    [[nodiscard]] bool tubeUnder(engine::Vec2 p) const;
+    bool dragTube(engine::Vec2 p, std::function<void()> hintDue);
+    void hintTube();
+    // The crank: taken on the machine; no hint once turning has begun. True on the last
+    // turn: the machine stops, the brush gets its paste and the popup closes.
+    [[nodiscard]] bool machineUnder(engine::Vec2 p) const;
+    void takeCrank(engine::Node* layer);
+    bool dragCrank(engine::Vec2 p, std::function<void()> hintDue);
+    void returnCrank() { stopRunning(*m_.soundOn); }
+    void hintCrank();
+    // Brushing: strokes count while the tip is on the mouth; true on the last, when the brush
+    // goes home with its tick and `hintDue` runs.
+    bool dragBrush(engine::Vec2 p, std::function<void()> hintDue);
+    void returnBrush();
+
     std::array<int, 3> requiredObjects{};  // object numbers 1 to 6, all different
     engine::Sprite* popup = nullptr;
     engine::Sprite* popupHint = nullptr;
@@ -101,8 +152,14 @@ public:
 
 private:
     void drawObjects();
+    [[nodiscard]] std::size_t listed(int k) const;
     void scalePanels(float to, bool backIn);
+    void reward(engine::Vec2 at) const;
+    void brushingDone(std::function<void()> hintDue);
+    void stopScrubbing();
     PasteMachineLayout layout_;
+    PasteMembers m_;
+    engine::Layer* layer_ = nullptr;
     engine::ActionHandle handleAction_ = 0;
 };
 

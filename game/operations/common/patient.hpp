@@ -23,6 +23,14 @@ class Patient {
 public:
     // Creates "patient" with its tears, tearDrops[1], tearDrops[2] and the closed eyes.
     void build(engine::Layer* layer, int charNo, const PatientLayout& layout = {});
+    // The scene's members (named as the layout says) get the nodes.
+    void publish(engine::Sprite*& patientMember, engine::Sprite*& tearsMember,
+                 std::array<engine::Sprite*, 2>& dropsMember, engine::Sprite*& blinkMember) const {
+        patientMember = patient;
+        tearsMember = tears;
+        dropsMember = tearDrops;
+        blinkMember = eyesClosed;
+    }
     // The tears fade in after 1 s, then the drops start falling, forever.
     void startCrying();
     // Eyes shut for 0.5 s every 2 s, forever.

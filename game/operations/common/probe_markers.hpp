@@ -20,6 +20,10 @@ public:
     // Creates "probe" and "targetZone", both transparent; the zone is hidden as well.
     void build(engine::Layer* layer, const ProbeLayout& layout = {});
     [[nodiscard]] bool meets(const engine::Node* item) const;
+    void publish(engine::Sprite*& probeMember, engine::Sprite*& zoneMember) const {
+        probeMember = probe;
+        zoneMember = targetZone;
+    }
 
     engine::Sprite* probe = nullptr;
     engine::Sprite* targetZone = nullptr;

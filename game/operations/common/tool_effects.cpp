@@ -11,6 +11,7 @@
 #include "engine/core/random.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "game/app/globals.hpp"
+#include "game/operations/common/checked.hpp"
 
 using engine::Vec2;
 
@@ -51,12 +52,14 @@ Vec2 ToolEffects::edgePoint(int kind, Vec2 p) {
 
 void ToolEffects::ToolEntryEffect(engine::Node* node, Vec2 target, int kind, float duration,
                                   float delay, bool soundFlag) const {
+    if (!op::present(node)) return;
     node->setPosition(edgePoint(kind, target));
     node->runAction(slide(target, duration, delay, soundFlag, "entry_sfx.mp3"));
 }
 
 void ToolEffects::ToolExitEffect(engine::Node* node, int kind, float duration, float delay,
                                  bool soundFlag) const {
+    if (!op::present(node)) return;
     node->runAction(slide(edgePoint(kind, node->position()), duration, delay, soundFlag,
                           "exit_sfx.mp3"));
 }

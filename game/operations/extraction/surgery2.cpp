@@ -1,5 +1,5 @@
-// Operation 2: the scene's build in drawing order, the buttons, the back key, the patient's
-// voice and this scene's copies of the tool slides and the sparkle.
+// Operation 2: the scene's build in drawing order, the step table, the buttons, the back
+// key, the patient's voice and this scene's copies of the tool slides and the sparkle.
 #include "game/operations/extraction/surgery2.hpp"
 
 #include <string>
@@ -19,6 +19,8 @@ using op::kMouthAt;
 using op::kParked;
 using op::kScreenCentre;
 using op::kToolPanelAt;
+using op::kWaterAnchor;
+using op::kWaterAt;
 
 namespace {
 
@@ -29,8 +31,6 @@ constexpr float kEntrySlide = 0.8f, kEntryDelay = 0.7f;
 constexpr double kFirstHint = 1.5, kVoiceEvery = 10;
 
 const std::array<Vec2, Surgery2::kItems> kFragmentsAt{{{336, 446}, {377, 442}, {422, 458}, {449, 437}}};
-const Vec2 kWaterAt{302, 445};
-const Vec2 kWaterAnchor{0.3f, 0.3f};
 const std::array<Vec2, Surgery2::kItems> kBloodAt{{{368, 594}, {448, 592}, {330, 410}, {409, 405}}};
 const std::array<Vec2, Surgery2::kItems> kBadTeethAt{{{367, 580}, {447, 576}, {331, 411}, {409, 405}}};
 const std::array<Vec2, Surgery2::kItems> kCracksAt{{{282, 569}, {481, 566}, {288, 419}, {482, 418}}};
@@ -64,6 +64,36 @@ const std::array<Vec2, Surgery2::kItems> kTrayPlaces{{{145, 60}, {180, 65}, {215
 
 }  // namespace
 
+// One row a step. The tools answer in step order, the jar first closed, then open; a tool
+// let go early flies home in 0.7 s and its step is offered again. The chooser has no tool:
+// it answers every touch itself.
+const std::array<Surgery2::Row, 9> Surgery2::kSteps{{
+    {.slot = 0, .opacity = kEnabled, .held = 0, .take = &Surgery2::takeWaterTool,
+     .drag = &Surgery2::moveWaterTool, .giveBack = &Surgery2::returnWaterTool,
+     .hint = &Surgery2::hintWater, .hintAfterGiveBack = kFlyHome},
+    {.slot = 1, .opacity = kEnabled, .held = 1, .take = &Surgery2::takeTweezers,
+     .drag = &Surgery2::moveTweezers, .giveBack = &Surgery2::returnTweezers,
+     .hint = &Surgery2::hintFragments, .hintAfterGiveBack = kFlyHome,
+     .keepsHold = &Surgery2::tweezersFull},
+    {.slot = 2, .opacity = kEnabled, .held = 2, .take = &Surgery2::takePliers,
+     .drag = &Surgery2::movePliers, .giveBack = &Surgery2::returnPliers,
+     .hint = &Surgery2::hintPulling, .hintAfterGiveBack = kFlyHome},
+    {.slot = 3, .opacity = kEnabled, .take = &Surgery2::tapJar, .hint = &Surgery2::hintJar},
+    {.slot = 3, .opacity = kOpened, .held = 3, .take = &Surgery2::takeSwab,
+     .drag = &Surgery2::moveSwab, .giveBack = &Surgery2::returnSwab,
+     .hint = &Surgery2::hintWiping, .hintAfterGiveBack = kFlyHome},
+    {.slot = 4, .opacity = kEnabled, .held = 4, .take = &Surgery2::takePlacer,
+     .drag = &Surgery2::movePlacer, .giveBack = &Surgery2::returnPlacer,
+     .hint = &Surgery2::hintPlacing, .hintAfterGiveBack = kFlyHome},
+    {.hint = &Surgery2::hintChoosing, .anyTouch = &Surgery2::touchChooser},
+    {.slot = 5, .opacity = kEnabled, .held = 5, .take = &Surgery2::takeFiller,
+     .drag = &Surgery2::moveFiller, .giveBack = &Surgery2::returnFiller,
+     .hint = &Surgery2::hintFilling, .hintAfterGiveBack = kFlyHome},
+    {.slot = 6, .opacity = kEnabled, .held = 6, .take = &Surgery2::takeSpray,
+     .drag = &Surgery2::moveSpray, .giveBack = &Surgery2::returnSpray,
+     .hint = &Surgery2::hintSpraying, .hintAfterGiveBack = kFlyHome},
+}};
+
 std::unique_ptr<Scene> Surgery2::createScene() { return sceneWith<Surgery2>("Surgery2"); }
 
 bool Surgery2::init() {
@@ -80,7 +110,8 @@ bool Surgery2::init() {
 
     inputLocked = true;
     phase = kWater;
-    scheduleHint(kFirstHint);
+    cycle_.attach(buttons_, &Surgery2::panelPicture);
+    cycle_.scheduleHint(kFirstHint);
     schedule("replace", [this] { replace(0); }, kVoiceEvery);
     return true;
 }
@@ -93,19 +124,13 @@ void Surgery2::buildFurniture() {
     buttons_.build(this, {.z = kButtonsZ,
                           .btnOffset = static_cast<float>(BtnPosI5),
                           .morePressStopsSquash = true});
-    levelButton = buttons_.levelButton;
-    moreGamesButton = buttons_.moreGamesButton;
-    nextButton = buttons_.nextButton;
+    buttons_.publish(levelButton, moreGamesButton, nextButton);
 
     markers_.build(this, {.z = kMarkersZ});
-    probe = markers_.probe;
-    targetZone = markers_.targetZone;
+    markers_.publish(probe, targetZone);
 
     patient_.build(this, CharNo, {.tearsName = "patientTears", .blinkName = "patientBlink"});
-    patient = patient_.patient;
-    patientTears = patient_.tears;
-    tearDrops = patient_.tearDrops;
-    patientBlink = patient_.eyesClosed;
+    patient_.publish(patient, patientTears, tearDrops, patientBlink);
     patient_.startCrying();
     patient_.startBlinking();
 }

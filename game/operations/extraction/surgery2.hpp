@@ -2,8 +2,8 @@
 // fixed order: clear the water, carry four fragments to the tray, pull four bad teeth, open
 // the swab jar, wipe four blood spots, then four times bring the tooth placer to a gap and
 // pick a design in the popup, fill four cracks, spray the bad breath away. surgery2.cpp
-// holds the scene, buttons and voice; surgery2_cycle.cpp the touch dispatch, pick-up,
-// release and hint tables; surgery2_pulling.cpp steps 0-2; surgery2_teeth.cpp steps 3-6;
+// holds the scene, buttons, voice and the step table the tool cycle runs; surgery2_cycle.cpp
+// what every step shares; surgery2_pulling.cpp steps 0-2; surgery2_teeth.cpp steps 3-6;
 // surgery2_finish.cpp steps 7-8 and the end.
 //
 // Node names (dumps, tests and the autoplay look them up): every member node is named after
@@ -25,6 +25,7 @@
 #include "game/operations/common/operation_buttons.hpp"
 #include "game/operations/common/patient.hpp"
 #include "game/operations/common/probe_markers.hpp"
+#include "game/operations/common/tool_cycle.hpp"
 #include "game/operations/common/tool_effects.hpp"
 
 class Surgery2 : public engine::Layer {
@@ -100,24 +101,9 @@ public:
     bool loopSoundOn = false;
 
 private:
-    // How a tool on the panel answers a touch (pick-up table).
-    struct PickRow {
-        int tool;        // 0-based
-        int opacity;     // the panel picture's state that lets it be taken
-        void (Surgery2::*take)(int, engine::Vec2);
-    };
-    // What a release does while tool `tool` is held (release table).
-    struct ReleaseRow {
-        bool (Surgery2::*mayReturn)() const;  // null: always
-        void (Surgery2::*before)();           // null: nothing
-        engine::Vec2 flyTo;                   // before the tall-layout offset
-        engine::Sprite* Surgery2::*showAgain; // null: the tool's panel picture
-        int phase;
-    };
-    static const std::array<PickRow, 8> kPicks;
-    static const std::array<ReleaseRow, kTools> kReleases;
-    static const std::array<void (Surgery2::*)(), 9> kHints;
-    static const std::array<void (Surgery2::*)(engine::Vec2), kTools> kMoves;
+    using Row = op::CycleRow<Surgery2>;
+    static constexpr double kFlyHome = 0.7;  // a tool let go early is home, and offered again
+    static const std::array<Row, 9> kSteps;
 
     // build (surgery2.cpp)
     void buildFurniture();
@@ -127,34 +113,31 @@ private:
     void buildHands();
     void slideFirstSetIn();
 
-    // cycle (surgery2_cycle.cpp)
-    void scheduleHint(double delay);
-    void takeCommon(int tool, engine::Vec2 p, engine::Sprite* hide);
-    void takeTool(int tool, engine::Vec2 p);    // tools 1, 2
-    void takePliers(int tool, engine::Vec2 p);
-    void tapJar(int tool, engine::Vec2 p);
-    void takeSwab(int tool, engine::Vec2 p);
-    void takeRaised(int tool, engine::Vec2 p);  // tools 5-7: back above the chooser
-    void release(int tool);
-    [[nodiscard]] bool tweezersEmpty() const;
+    // what every step shares (surgery2_cycle.cpp)
+    [[nodiscard]] engine::Node* panelPicture(int i) const { return panelTools[static_cast<std::size_t>(i)]; }
+    // The tool's hand picture follows the finger; `hideNode` leaves the panel.
+    void takeHand(int tool, engine::Vec2 p, engine::Sprite* hideNode);
+    // Let go early: the hand picture flies to `to` (before the tall layout lowers it) and is
+    // parked; `showAgain` shows when it arrives.
+    void flyHome(int tool, engine::Vec2 to, engine::Sprite* showAgain);
     void silenceRubbing();
-    [[nodiscard]] int toolHeld() const;
     void moveHint(const engine::Node* from, const engine::Node* to);
-    void hintWater();
-    void hintFragments();
-    void hintPulling();
-    void hintJar();
-    void hintWiping();
-    void hintPlacing();
-    void hintChoosing();
-    void hintFilling();
-    void hintSpraying();
     [[nodiscard]] bool probeMeets(const engine::Node* item) const;
     void runOnLayer(double after, std::function<void()> fn);
     void sparkleAfter(double after);
     [[nodiscard]] engine::Vec2 lowered(engine::Vec2 p) const;
 
     // steps 0-2 (surgery2_pulling.cpp)
+    void takeWaterTool(engine::Vec2 p);
+    void takeTweezers(engine::Vec2 p);
+    void takePliers(engine::Vec2 p);
+    void returnWaterTool();
+    void returnTweezers();
+    void returnPliers();
+    [[nodiscard]] bool tweezersFull() const;
+    void hintWater();
+    void hintFragments();
+    void hintPulling();
     void moveWaterTool(engine::Vec2 p);
     void moveTweezers(engine::Vec2 p);
     void movePliers(engine::Vec2 p);
@@ -165,6 +148,15 @@ private:
     void swapToolSets();
 
     // steps 3-6 (surgery2_teeth.cpp)
+    void tapJar(engine::Vec2 p);
+    void takeSwab(engine::Vec2 p);
+    void takePlacer(engine::Vec2 p);
+    void returnSwab();
+    void returnPlacer();
+    void hintJar();
+    void hintWiping();
+    void hintPlacing();
+    void hintChoosing();
     void moveSwab(engine::Vec2 p);
     void movePlacer(engine::Vec2 p);
     void wipeSpot(int i);
@@ -175,6 +167,12 @@ private:
     void chooseDesign(int j);
 
     // steps 7-8 and the end (surgery2_finish.cpp)
+    void takeFiller(engine::Vec2 p);
+    void takeSpray(engine::Vec2 p);
+    void returnFiller();
+    void returnSpray();
+    void hintFilling();
+    void hintSpraying();
     void moveFiller(engine::Vec2 p);
     void moveSpray(engine::Vec2 p);
     void fillCrack(int i);
@@ -186,4 +184,9 @@ private:
     op::ProbeMarkers markers_;
     ToolEffects effects_{*this};
     engine::ActionHandle mistAnimation_ = 0;
+    op::ToolCycle<Surgery2> cycle_{*this, kSteps,
+                                   {.inputLocked = inputLocked,
+                                    .held = op::flagsOf(toolInHand),
+                                    .phase = &phase},
+                                   {.hintStep = "AllTouchSet", .buttonsTakeTheTouch = true}};
 };

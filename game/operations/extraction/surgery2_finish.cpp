@@ -7,12 +7,14 @@
 #include "game/operations/common/op_sound.hpp"
 #include "game/operations/common/room_layout.hpp"
 #include "game/operations/extraction/surgery2.hpp"
+#include "game/toolkit/generator.hpp"
 
 using namespace engine;
 using op::kParked;
 
 namespace {
 
+constexpr int kHandZ = 10;  // above the chooser, which the placer went under
 const Vec2 kFillerTip{110, 135};
 const std::array<Vec2, Surgery2::kItems> kFillerAt{{{185, 425}, {385, 425}, {195, 278}, {390, 277}}};
 const Vec2 kFillerAway{445, 70};
@@ -22,6 +24,7 @@ constexpr double kFillerBack = 1.5, kHintAfterFill = 1.5;
 constexpr double kSparkleAfterLastFill = 1.5, kHintAfterLastFill = 2;
 
 const Vec2 kSprayAt{535, 370}, kSprayAway{665, 110};
+const Vec2 kSprayLetGo{665, 95};
 constexpr double kToBreath = 0.5, kSprayTime = 1.5, kSprayHome = 0.5;
 constexpr double kSparkleAfterSpray = 2;
 constexpr double kMistAfter = 0.5, kMistShown = 1.5, kMistFrame = 0.1;
@@ -32,6 +35,22 @@ constexpr double kThanksAfter = 1, kNextAfter = 1.5;
 }  // namespace
 
 // ---- step 7: cracks -------------------------------------------------------------------
+
+void Surgery2::takeFiller(Vec2 p) {
+    handTools[5]->setLocalZOrder(kHandZ);
+    takeHand(5, p, panelTools[5]);
+}
+
+void Surgery2::returnFiller() { flyHome(5, kFillerAway, panelTools[5]); }
+
+void Surgery2::hintFilling() {
+    for (const Sprite* crack : cracks) {
+        if (crack->opacity() <= kDisabled) continue;
+        moveHint(panelTools[5], crack);
+        break;
+    }
+    panelTools[5]->setOpacity(kEnabled);
+}
 
 // Only a crack not yet filled takes the filler: a crack still fading out after its fill
 // would otherwise be counted twice and leave another one open.
@@ -58,7 +77,7 @@ void Surgery2::fillCrack(int crack) {
     panelTools[5]->runAction(sequence(delay(kFillerBack), show()));
     if (++doneCount < kItems) {
         phase = kFilling;
-        scheduleHint(kHintAfterFill);
+        cycle_.scheduleHint(kHintAfterFill);
         return;
     }
     doneCount = 0;
@@ -66,10 +85,22 @@ void Surgery2::fillCrack(int crack) {
     panelTools[5]->setOpacity(kDisabled);
     toolTicks[5]->setVisible(true);
     phase = kSpraying;
-    scheduleHint(kHintAfterLastFill);
+    cycle_.scheduleHint(kHintAfterLastFill);
 }
 
 // ---- step 8: the spray ----------------------------------------------------------------
+
+void Surgery2::takeSpray(Vec2 p) {
+    handTools[6]->setLocalZOrder(kHandZ);
+    takeHand(6, p, panelTools[6]);
+}
+
+void Surgery2::returnSpray() { flyHome(6, kSprayLetGo, panelTools[6]); }
+
+void Surgery2::hintSpraying() {
+    moveHint(panelTools[6], badBreath);
+    panelTools[6]->setOpacity(kEnabled);
+}
 
 // The spray's own box meets the breath: no probe. The lock stays set from here on.
 void Surgery2::moveSpray(Vec2 p) {

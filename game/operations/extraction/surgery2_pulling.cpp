@@ -5,9 +5,12 @@
 
 #include "engine/core/action.hpp"
 #include "engine/core/director.hpp"
+#include "game/app/globals.hpp"
+#include "game/operations/common/checked.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/operations/common/room_layout.hpp"
 #include "game/operations/extraction/surgery2.hpp"
+#include "game/toolkit/generator.hpp"
 
 using namespace engine;
 using op::kParked;
@@ -21,6 +24,7 @@ constexpr double kTrayComesAfter = 3, kTraySlide = 0.5;
 const Vec2 kTrayAtMouth{120, 305}, kTrayAway{-250, 305};
 constexpr double kHintAfterWater = 3.5;
 
+const Vec2 kTrayZoneAt{145, 325};  // the zone marks the tray while fragments are carried
 const Vec2 kTweezersTip{-125, -150};
 const Vec2 kTweezersAway{415, 185};
 constexpr double kTweezersHome = 0.5, kTrayLeavesAfter = 0.5, kHintAfterFragments = 1;
@@ -50,6 +54,15 @@ constexpr float kSwapDrop = 500;
 
 // ---- step 0: water --------------------------------------------------------------------
 
+void Surgery2::takeWaterTool(Vec2 p) { takeHand(0, p, panelTools[0]); }
+
+void Surgery2::returnWaterTool() { flyHome(0, kSuctionAway, panelTools[0]); }
+
+void Surgery2::hintWater() {
+    moveHint(panelTools[0], targetZone);
+    panelTools[0]->setOpacity(kEnabled);
+}
+
 void Surgery2::moveWaterTool(Vec2 p) {
     handTools[0]->setPosition(p);
     if (handTools[0]->boundingBox().intersects(targetZone->boundingBox())) clearWater();
@@ -67,10 +80,29 @@ void Surgery2::clearWater() {
     panelTools[0]->runAction(sequence(delay(kTrayComesAfter), show()));
     fragmentTray->runAction(sequence(delay(kTrayComesAfter), moveTo(kTraySlide, kTrayAtMouth)));
     phase = kFragments;
-    scheduleHint(kHintAfterWater);
+    cycle_.scheduleHint(kHintAfterWater);
 }
 
 // ---- step 1: fragments ----------------------------------------------------------------
+
+void Surgery2::takeTweezers(Vec2 p) { takeHand(1, p, panelTools[1]); }
+
+// Tweezers holding a fragment stay where they were let go; the next touch drags them on.
+bool Surgery2::tweezersFull() const { return handTools[1]->opacity() != kEnabled; }
+
+void Surgery2::returnTweezers() { flyHome(1, kTweezersAway, panelTools[1]); }
+
+void Surgery2::hintFragments() {
+    targetZone->setPosition(kTrayZoneAt);
+    targetZone->setScale(1);
+    for (const Sprite* fragment : fragments) {
+        if (!fragment->isVisible()) continue;
+        Gen.SetDoubleMoveInstruction(this, panelTools[1]->position(), fragment->position(),
+                                     targetZone->position(), 0);
+        break;
+    }
+    panelTools[1]->setOpacity(kEnabled);
+}
 
 // The tweezers' opacity says whether they hold a fragment.
 void Surgery2::moveTweezers(Vec2 p) {
@@ -89,7 +121,7 @@ void Surgery2::moveTweezers(Vec2 p) {
     tweezers->setOpacity(kEnabled);
     ++doneCount;
     tweezers->setPicture("S2UseTool2.png");
-    trayFragments[static_cast<std::size_t>(doneCount - 1)]->setVisible(true);  // in drop order
+    if (Sprite* shown = op::at(trayFragments, doneCount - 1)) shown->setVisible(true);  // in drop order
     op::playSound("Twizzer.mp3");
     if (doneCount == kItems) fragmentsDone();
 }
@@ -104,10 +136,27 @@ void Surgery2::fragmentsDone() {
     panelTools[1]->runAction(sequence(delay(kTweezersHome), show()));
     fragmentTray->runAction(sequence(delay(kTrayLeavesAfter), moveTo(kTraySlide, kTrayAway)));
     phase = kPulling;
-    scheduleHint(kHintAfterFragments);
+    cycle_.scheduleHint(kHintAfterFragments);
 }
 
 // ---- step 2: bad teeth ----------------------------------------------------------------
+
+// It may still show the tooth it pulled last.
+void Surgery2::takePliers(Vec2 p) {
+    handTools[2]->setPicture("S2UseTool3.png");
+    takeHand(2, p, panelTools[2]);
+}
+
+void Surgery2::returnPliers() { flyHome(2, kPliersAway, panelTools[2]); }
+
+void Surgery2::hintPulling() {
+    for (const Sprite* tooth : badTeeth) {
+        if (!tooth->isVisible()) continue;
+        moveHint(panelTools[2], tooth);
+        break;
+    }
+    panelTools[2]->setOpacity(kEnabled);
+}
 
 void Surgery2::movePliers(Vec2 p) {
     const Vec2 jaws = p + kPliersLift;
@@ -146,7 +195,7 @@ void Surgery2::pullTooth(int tooth) {
 void Surgery2::toothPulled() {
     if (++doneCount < kItems) {
         phase = kPulling;
-        scheduleHint(kHintAfterPull);
+        cycle_.scheduleHint(kHintAfterPull);
         return;
     }
     doneCount = 0;
@@ -155,7 +204,7 @@ void Surgery2::toothPulled() {
     sparkleAfter(kSparkleAfterLastPull);
     swapToolSets();
     phase = kJar;
-    scheduleHint(kHintAfterLastPull);
+    cycle_.scheduleHint(kHintAfterLastPull);
 }
 
 // Tools 4 to 7 rise from 500 below their homes, where the build left them.

@@ -24,6 +24,7 @@ constexpr double kLidJump = 0.5, kHintAfterLid = 0.5;
 constexpr float kLidJumpHeight = 100;
 
 const Vec2 kSwabTip{135, 50};
+constexpr float kSwabProbeScale = 0.6f;  // kept from the first swab on
 constexpr int kWipeStep = 5;
 constexpr int kLastTrace = 10;  // below this a spot is wiped clean at once
 const Vec2 kSwabAway{100, 100};
@@ -32,7 +33,8 @@ constexpr double kSwabHome = 0.7;
 const Vec2 kPlacerTip{0, 210};
 const std::array<Vec2, Surgery2::kItems> kPlacerAt{{{365, 360}, {445, 360}, {330, 200}, {410, 190}}};
 constexpr double kToGap = 0.5, kPlacerRests = 0.5, kPlacerPanelBack = 1;
-constexpr int kUnderChooserZ = 1;
+constexpr int kUnderChooserZ = 1, kHandZ = 10;
+const Vec2 kPlacerAway{300, 75};
 constexpr double kPopupAfter = 0.5, kPopupZoom = 0.5, kHintAfterGap = 1;
 
 constexpr double kChoicePulse = 0.2;
@@ -49,16 +51,37 @@ std::string newTooth(int gap, int design) {
 // ---- step 3: the jar ------------------------------------------------------------------
 
 // Not a pick-up: the lid jumps off and the swab is ready half a second later.
-void Surgery2::tapJar(int, Vec2) {
-    op::playSound("Tap Button.mp3");
-    Gen.ClearInstruction(this);
-    inputLocked = true;
+void Surgery2::tapJar(Vec2) {
     jarLid->runAction(jumpTo(kLidJump, kLidOff, kLidJumpHeight, 1));
     phase = kWiping;
-    scheduleHint(kHintAfterLid);
+    cycle_.scheduleHint(kHintAfterLid);
+}
+
+void Surgery2::hintJar() {
+    Gen.SetScaleInstruction(this, panelTools[3]->position(), 0);
+    panelTools[3]->setOpacity(kEnabled);
 }
 
 // ---- step 4: wiping -------------------------------------------------------------------
+
+void Surgery2::takeSwab(Vec2 p) {
+    probe->setScale(kSwabProbeScale);
+    takeHand(3, p, swab);  // the jar stays on the panel
+}
+
+void Surgery2::returnSwab() {
+    silenceRubbing();
+    flyHome(3, kSwabAway, swab);
+}
+
+void Surgery2::hintWiping() {
+    for (const Sprite* spot : bloodSpots) {
+        if (spot->opacity() == 0) continue;
+        moveHint(panelTools[3], spot);
+        break;
+    }
+    panelTools[3]->setOpacity(kOpened);
+}
 
 void Surgery2::moveSwab(Vec2 p) {
     handTools[3]->setPosition(p);
@@ -96,10 +119,27 @@ void Surgery2::wipingDone() {
     handTools[3]->runAction(sequence(moveTo(kSwabHome, kSwabAway), place(kParked)));
     swab->runAction(sequence(delay(kSwabHome), show()));
     phase = kPlacing;
-    scheduleHint(kSwabHome);
+    cycle_.scheduleHint(kSwabHome);
 }
 
 // ---- step 5: the placer at a gap ------------------------------------------------------
+
+// The placer drops under the chooser at each gap; it is lifted back when taken.
+void Surgery2::takePlacer(Vec2 p) {
+    handTools[4]->setLocalZOrder(kHandZ);
+    takeHand(4, p, panelTools[4]);
+}
+
+void Surgery2::returnPlacer() { flyHome(4, kPlacerAway, panelTools[4]); }
+
+void Surgery2::hintPlacing() {
+    for (const Sprite* gap : badTeeth) {
+        if (gap->isVisible()) continue;
+        moveHint(panelTools[4], gap);
+        break;
+    }
+    panelTools[4]->setOpacity(kEnabled);
+}
 
 void Surgery2::movePlacer(Vec2 p) {
     handTools[4]->setPosition(p);
@@ -125,14 +165,18 @@ void Surgery2::serveGap(int gap) {
     dimmer->runAction(sequence(delay(kPopupAfter), fadeIn(kPopupZoom)));
     toothChooser->setTag(gap + 1);
     phase = kChoosing;
-    scheduleHint(kHintAfterGap);
+    cycle_.scheduleHint(kHintAfterGap);
 }
 
 // ---- step 6: the design ---------------------------------------------------------------
 
-// The world point is taken into the chooser's own coordinates; a closed chooser (scale 0)
-// is never asked, so its transform is never inverted.
-void Surgery2::touchChooser(Vec2 world) {
+void Surgery2::hintChoosing() { toothChooser->setOpacity(kEnabled); }
+
+// Every touch comes here, whatever the buttons and tools did. The point is taken into the
+// layer and back, then into the chooser's own coordinates; a closed chooser (scale 0) is
+// never asked, so its transform is never inverted.
+void Surgery2::touchChooser(Vec2 touch) {
+    const Vec2 world = convertToWorldSpace(convertToNodeSpace(touch));
     for (std::size_t j = 0; j < kDesigns; ++j) {
         if (inputLocked || toothChooser->opacity() != kEnabled) return;
         const Vec2 q = toothChooser->convertToNodeSpace(world);
@@ -175,11 +219,11 @@ void Surgery2::chooseDesign(int design) {
     for (const Sprite* t : badTeeth) {
         if (t->isVisible()) continue;
         phase = kPlacing;
-        scheduleHint(kHintAfterChoice);
+        cycle_.scheduleHint(kHintAfterChoice);
         return;
     }
     toolTicks[4]->setVisible(true);
     phase = kFilling;
-    scheduleHint(kHintAfterChoice);
+    cycle_.scheduleHint(kHintAfterChoice);
     sparkleAfter(kSparkleAfterLastChoice);
 }

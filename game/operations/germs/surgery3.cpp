@@ -1,5 +1,5 @@
-// Operation 3: the scene and its layout, built in drawing order, and its idle life (tears,
-// blink, hopping germs, the patient's voice).
+// Operation 3: the scene and its layout, built in drawing order, the phase table, and its
+// idle life (tears, blink, hopping germs, the patient's voice).
 #include "game/operations/germs/surgery3.hpp"
 
 #include <optional>
@@ -23,11 +23,11 @@ using op::kMouthAt;
 using op::kParked;
 using op::kScreenCentre;
 using op::kToolPanelAt;
+using op::kWaterAnchor;
+using op::kWaterAt;
 
 namespace {
 
-const Vec2 kWaterAt{302, 445};
-const Vec2 kWaterAnchor{0.3f, 0.3f};
 const Vec2 kPopupAt{384, 460};
 constexpr int kButtonsZ = 15;
 constexpr int kTrayZ = 5, kInHandZ = 7;
@@ -36,6 +36,7 @@ constexpr int kPopupZ = 10, kAbovePopupZ = 11;
 constexpr int kHiddenZ = -100;  // behind the background: hit boxes only
 constexpr float kOffPanel = 500;  // tools wait this far (plus T) below their homes
 constexpr double kToolsEnterAfter = 1, kVoiceEvery = 10;
+constexpr double kToolReturnHint = 0.5, kMachineReturnHint = 0;
 
 const std::array<Vec2, Surgery3::kGermCount> kMouthGermsAt{
     {{333, 455}, {377, 451}, {413, 449}, {447, 446}}};
@@ -51,17 +52,7 @@ const std::array<Vec2, 2> kCavitiesAt{{{331, 575}, {487, 568}}};
 const Vec2 kCrackAt{257, 559};
 
 // Homes before the tall-layout offset, which lowers them by T.
-struct ToolRow {
-    const char* name;
-    const char* tray;
-    const char* shadow;
-    const char* inHand;
-    Vec2 home;
-    Vec2 trayAnchor;
-    Vec2 inHandAnchor;
-    std::optional<Vec2> tickPos;  // in the tray; its centre when empty
-};
-const std::array<ToolRow, Surgery3::kToolCount> kToolRows{{
+const std::array<op::ToolRow, Surgery3::kToolCount> kToolRows{{
     {"suction", "S1WtrRmvrP.png", "S1WtrRmvrS.png", "S1WtrRmvrU.png", {119, 110}, {0.6f, 0.8f},
      {0.5f, 0.87f}, Vec2{180, 470}},
     {"fillingMachine", "S3FillMchnP.png", "S3FillMchnS.png", "S3FillMchnU.png", {350, 108},
@@ -105,6 +96,48 @@ std::string charPicture(const char* kind) {
 
 }  // namespace
 
+// Chain order is play order; a row without a slot tests the touch itself, a row with
+// nothing in hand is a tap. A tool given back is home in 0.5 s, when its hint comes; the
+// machine stops at once.
+const std::array<Surgery3::Row, Surgery3::kPhaseCount> Surgery3::kPhases{{
+    {.slot = kSuction, .held = kSuck, .take = &Surgery3::startSuction,
+     .drag = &Surgery3::dragSuction, .giveBack = &Surgery3::returnSuction,
+     .hint = &Surgery3::hintSuction, .hintAfterGiveBack = kToolReturnHint},
+    {.slot = kFillingMachine, .held = kFilling, .take = &Surgery3::startFilling,
+     .drag = &Surgery3::dragFilling, .giveBack = &Surgery3::returnFilling,
+     .hint = &Surgery3::hintFilling, .hintAfterGiveBack = kToolReturnHint},
+    {.take = &Surgery3::startDropper, .hint = &Surgery3::hintDropper},
+    {.slot = kMagnifier, .held = kGermScan, .take = &Surgery3::startMagnifier,
+     .drag = &Surgery3::dragMagnifier, .giveBack = &Surgery3::returnMagnifier,
+     .hint = &Surgery3::hintMagnifier, .hintAfterGiveBack = kToolReturnHint},
+    {.take = &Surgery3::startGermHunt},
+    {.slot = kCandyRemover, .held = kCandySweep, .take = &Surgery3::startCandyRemover,
+     .drag = &Surgery3::dragCandyRemover, .giveBack = &Surgery3::returnCandyRemover,
+     .hint = &Surgery3::hintCandyRemover, .hintAfterGiveBack = kToolReturnHint},
+    {.slot = kBrush, .take = &Surgery3::startPastePopup, .hint = &Surgery3::hintPastePopup},
+    {.held = kObjectDrop, .take = &Surgery3::startObject, .drag = &Surgery3::dragObject,
+     .giveBack = &Surgery3::returnObject, .hint = &Surgery3::hintObject,
+     .hintAfterGiveBack = kToolReturnHint},
+    {.held = kPasteCup, .take = &Surgery3::startPasteCup, .drag = &Surgery3::dragPasteCup,
+     .giveBack = &Surgery3::returnPasteCup, .hint = &Surgery3::hintPasteCup,
+     .hintAfterGiveBack = kToolReturnHint},
+    {.held = kMachineCrank, .take = &Surgery3::startMachine, .drag = &Surgery3::dragMachine,
+     .giveBack = &Surgery3::returnMachine, .hint = &Surgery3::hintMachine,
+     .hintAfterGiveBack = kMachineReturnHint},
+    {.slot = kBrush, .held = kBrushing, .take = &Surgery3::startBrush,
+     .drag = &Surgery3::dragBrush, .giveBack = &Surgery3::returnBrush,
+     .hint = &Surgery3::hintBrush, .hintAfterGiveBack = kToolReturnHint},
+    {.slot = kXray, .held = kXrayScan, .take = &Surgery3::startXray, .drag = &Surgery3::dragXray,
+     .giveBack = &Surgery3::returnXray, .hint = &Surgery3::hintXray,
+     .hintAfterGiveBack = kToolReturnHint},
+    {.held = kToothPuzzle, .take = &Surgery3::startPiece, .drag = &Surgery3::dragPiece,
+     .giveBack = &Surgery3::returnPiece, .hint = &Surgery3::hintPiece,
+     .hintAfterGiveBack = kToolReturnHint, .anyRelease = &Surgery3::dropTest},
+    {.slot = kSpray, .held = kSpraying, .take = &Surgery3::startSpray,
+     .drag = &Surgery3::dragSpray, .giveBack = &Surgery3::returnSpray,
+     .hint = &Surgery3::hintSpray, .hintAfterGiveBack = kToolReturnHint},
+}};
+
 std::unique_ptr<Scene> Surgery3::createScene() { return sceneWith<Surgery3>("Surgery3"); }
 
 bool Surgery3::init() {
@@ -124,8 +157,19 @@ bool Surgery3::init() {
     buildXray();
     buildPopups();
     buildMarkers();
+    paste_.attach({.object = &stepCount,
+                   .turns = &rubCount,
+                   .soundOn = &loopSoundOn,
+                   .zone = roamingMarker,
+                   .probe = tipMarker,
+                   .mouth = mouthBack,
+                   .overlay = dimmer,
+                   .brush = &tool(kBrush),
+                   .foam = brushFoam,
+                   .dirt = {teethDirt.begin(), teethDirt.end()}});
     patient_.startCrying();
     patient_.startBlinking();
+    cycle_.attach(buttons_, &Surgery3::panelPicture);
     scheduleOnce("ToolEntryActions", [this] { ToolEntryActions(0); }, kToolsEnterAfter);
     schedule("playCharVac", [this] { playCharVac(0); }, kVoiceEvery);
     return true;
@@ -135,14 +179,9 @@ void Surgery3::buildFurniture() {
     background = named(Gen.GetSprite(this, 0, "Com_BG.png", kScreenCentre), "background");
     chair = named(Gen.GetSprite(this, 0, "Chair.png", kScreenCentre), "chair");
     buttons_.build(this, {.z = kButtonsZ, .btnOffset = static_cast<float>(BtnPosI5)});
-    levelButton = buttons_.levelButton;
-    moreGamesButton = buttons_.moreGamesButton;
-    nextButton = buttons_.nextButton;
+    buttons_.publish(levelButton, moreGamesButton, nextButton);
     patient_.build(this, CharNo, {.tearsName = "patientTears", .blinkName = "patientBlink"});
-    patient = patient_.patient;
-    patientTears = patient_.tears;
-    tearDrops = patient_.tearDrops;
-    patientBlink = patient_.eyesClosed;
+    patient_.publish(patient, patientTears, tearDrops, patientBlink);
 }
 
 void Surgery3::buildMouth() {
@@ -182,27 +221,12 @@ void Surgery3::startGermHops() {
 }
 
 void Surgery3::buildTools() {
-    const Vec2 lowered{0, static_cast<float>(ToolPosI5)};
-    for (std::size_t i = 0; i < tools.size(); ++i) {
-        const ToolRow& row = kToolRows[i];
-        op::ToolLayout layout;
-        layout.name = row.name;
-        layout.panelFile = row.tray;
-        layout.shadowFile = row.shadow;
-        layout.inHandFile = row.inHand;
-        layout.home = row.home - lowered;
-        layout.start = layout.home - Vec2{0, kOffPanel + static_cast<float>(ToolPosI5)};
-        layout.panelAnchor = row.trayAnchor;
-        layout.inHandAnchor = row.inHandAnchor;
-        layout.tickPos = row.tickPos;
-        layout.panelZ = kTrayZ;
-        layout.inHandZ = kInHandZ;
-        layout.panelSuffix = "Tray";
-        layout.shadowSuffix = "TrayShadow";
-        layout.inHandSuffix = "InHand";
-        tools[i].buildPanel(this, layout);
-        tools[i].buildInHand(this);
-    }
+    op::buildTools(this, kToolRows, tools, kOffPanel,
+                   {.panelZ = kTrayZ,
+                    .inHandZ = kInHandZ,
+                    .panelSuffix = "Tray",
+                    .shadowSuffix = "TrayShadow",
+                    .inHandSuffix = "InHand"});
     tool(kCandyRemover).P->setScaleX(-1);
 
     auto foam = ParticleSystem::create("TethBrshPar.plist");

@@ -3,8 +3,9 @@
 // phases in a fixed order: suction, two fillings (each opens a close-up of the cracked
 // tooth that takes four drops), the magnifier and the popup germs tapped away, the sweets,
 // the toothpaste machine and brushing, the x-ray window and the six-piece tooth puzzle, the
-// spray. Each phase is one row of a table (start, drag, return, hint).
-// surgery3.cpp builds the scene; surgery3_engine.cpp is the flow every phase shares;
+// spray. Each phase is one row of the tool cycle's table (panel slot, start, drag, give
+// back, hint). surgery3.cpp builds the scene and holds the table; surgery3_engine.cpp the
+// pieces every phase shares;
 // surgery3_germs.cpp phases 1-5, surgery3_paste.cpp phases 6-11, surgery3_xray.cpp 12-14
 // and the end.
 //
@@ -26,6 +27,7 @@
 #include "game/operations/common/operation_tool.hpp"
 #include "game/operations/common/paste_machine.hpp"
 #include "game/operations/common/patient.hpp"
+#include "game/operations/common/tool_cycle.hpp"
 
 namespace engine {
 class ParticleSystem;
@@ -60,7 +62,7 @@ public:
     static constexpr int kDirtCount = 4;
     static constexpr int kCrackParts = 4;
     static constexpr int kPieceCount = 6;
-    static constexpr int kBrushStrokes = 255;  // one opacity step of the dirt per stroke
+    static constexpr int kBrushStrokes = op::PasteMachine::kBrushStrokes;
     static constexpr int kFillingsDone = 251;  // the filling tray loses 2 per cavity
 
     // ---- nodes ----
@@ -130,15 +132,8 @@ public:
     std::array<int, 3> hintObjectIds{};  // object numbers 1 to 6, for hint entries 1 to 3
 
 private:
-    // One phase: how a touch starts it, what a move does, how it is given back, its hint.
-    struct PhaseRow {
-        void (Surgery3::*start)(engine::Vec2);
-        void (Surgery3::*drag)(engine::Vec2);  // null: a tap phase, nothing in hand
-        void (Surgery3::*giveBack)();          // null: nothing to give back
-        void (Surgery3::*hint)();              // null: no hint
-        double hintAfterReturn;
-    };
-    static const std::array<PhaseRow, kPhaseCount> kPhases;
+    using Row = op::CycleRow<Surgery3>;
+    static const std::array<Row, kPhaseCount> kPhases;
 
     // build (surgery3.cpp)
     void buildFurniture();
@@ -152,9 +147,7 @@ private:
     void startGermHops();
 
     // shared flow (surgery3_engine.cpp)
-    [[nodiscard]] int currentPhase() const;
-    [[nodiscard]] int phaseInHand() const;
-    void scheduleHint(double delay);
+    [[nodiscard]] engine::Node* panelPicture(int t) const { return tools[static_cast<std::size_t>(t)].P; }
     void moveHint(engine::Vec2 from, engine::Vec2 to);
     void pulseHint(engine::Vec2 at);
     [[nodiscard]] op::OperationTool& tool(Tool t) { return tools[t]; }
@@ -162,10 +155,8 @@ private:
     [[nodiscard]] static bool hits(const engine::Node* node, engine::Vec2 p);
     [[nodiscard]] static bool meets(const engine::Node* probe, const engine::Node* target);
     [[nodiscard]] bool tipAt(engine::Vec2 tip, const engine::Node* target);
-    // The common start of a drag tool: true when it was taken.
-    bool startDragTool(Tool t, Phase phase, engine::Vec2 p);
+    void takeDragTool(Tool t, engine::Vec2 p);
     void returnDragTool(Tool t);
-    void takeUpCommon(Phase phase);
     void stopLoopSound();
     void leaveSet(bool setB);
     [[nodiscard]] bool oneInThree() const;
@@ -222,8 +213,6 @@ private:
     void knockCandy(std::size_t i);
     void candiesDone();
     void objectStep();
-    void machineDone();
-    void brushingDone();
 
     // phases 12-14 and the end (surgery3_xray.cpp)
     void startXray(engine::Vec2 p);
@@ -252,4 +241,10 @@ private:
     op::OperationButtons buttons_;
     op::Patient patient_;
     op::PasteMachine paste_;
+    op::ToolCycle<Surgery3> cycle_{*this, kPhases,
+                                   {.inputLocked = inputLocked,
+                                    .held = op::flagsOf(toolInHand),
+                                    .phaseDone = phaseDone,
+                                    .returnPending = &returnPending,
+                                    .touchPoint = &touchPoint}};
 };

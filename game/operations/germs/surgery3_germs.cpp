@@ -6,6 +6,7 @@
 #include "engine/core/action.hpp"
 #include "engine/core/random.hpp"
 #include "game/app/globals.hpp"
+#include "game/operations/common/checked.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/operations/germs/surgery3.hpp"
 #include "game/toolkit/generator.hpp"
@@ -53,7 +54,7 @@ float dropperAwayY() { return kDropperAway.y + static_cast<float>(ToolPosI5); }
 
 // ---- phase 1: suction ------------------------------------------------------------------
 
-void Surgery3::startSuction(Vec2 p) { startDragTool(kSuction, kSuck, p); }
+void Surgery3::startSuction(Vec2 p) { takeDragTool(kSuction, p); }
 
 void Surgery3::dragSuction(Vec2 p) {
     op::OperationTool& suction = tool(kSuction);
@@ -69,7 +70,7 @@ void Surgery3::dragSuction(Vec2 p) {
             suction.P->setVisible(true);
             suction.tickOff();
             show_particle(mouthBack->position());
-            scheduleHint(kHintAfterTool);
+            cycle_.scheduleHint(kHintAfterTool);
         })));
 }
 
@@ -79,7 +80,7 @@ void Surgery3::hintSuction() { moveHint(tool(kSuction).home, mouthMarker->positi
 
 // ---- phase 2: filling, once per cavity --------------------------------------------------
 
-void Surgery3::startFilling(Vec2 p) { startDragTool(kFillingMachine, kFilling, p); }
+void Surgery3::startFilling(Vec2 p) { takeDragTool(kFillingMachine, p); }
 
 void Surgery3::dragFilling(Vec2 p) {
     tool(kFillingMachine).follow(p);
@@ -114,7 +115,7 @@ void Surgery3::openCrackPopup() {
                                     if (MUSIC == 1) op::playSound("entry_sfx.mp3");
                                 }),
                                 easeBackOut(moveTo(kPopupStep, kDropperIn))));
-    scheduleHint(kHintOnDropper);
+    cycle_.scheduleHint(kHintOnDropper);
 }
 
 void Surgery3::returnFilling() { returnDragTool(kFillingMachine); }
@@ -139,7 +140,8 @@ void Surgery3::startDropper(Vec2 p) {
     Sprite* drop = Gen.GetSprite(this, 0, "S3TethPopDrp.png", kDropFrom, kDropZ);
     drop->setName("drop");
     drop->runAction(sequence(moveTo(kDropFall, kDropTo), scaleTo(kDropShrink, 0.0f), removeSelf()));
-    Sprite* part = crackPopupParts[static_cast<std::size_t>(stepCount - 1)];
+    Sprite* part = op::at(crackPopupParts, stepCount - 1);
+    if (part == nullptr) return;
     part->runAction(sequence(delay(kPartShows), show(), call([this] { dropStep(); })));
 }
 
@@ -152,7 +154,7 @@ void Surgery3::dropStep() {
         closeCrackPopup();
     } else {
         phaseDone[kCrackDrops] = false;
-        scheduleHint(kHintAfterDrop);
+        cycle_.scheduleHint(kHintAfterDrop);
     }
 }
 
@@ -184,14 +186,14 @@ void Surgery3::cavityDone() {
         phaseDone[kFilling] = true;
         phaseDone[kCrackDrops] = true;
     }
-    scheduleHint(kHintAfterCavity);
+    cycle_.scheduleHint(kHintAfterCavity);
 }
 
 void Surgery3::hintDropper() { pulseHint(dropper->position()); }
 
 // ---- phase 4: the magnifier finds the germs ---------------------------------------------
 
-void Surgery3::startMagnifier(Vec2 p) { startDragTool(kMagnifier, kGermScan, p); }
+void Surgery3::startMagnifier(Vec2 p) { takeDragTool(kMagnifier, p); }
 
 void Surgery3::dragMagnifier(Vec2 p) {
     op::OperationTool& magnifier = tool(kMagnifier);

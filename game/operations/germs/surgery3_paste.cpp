@@ -12,8 +12,6 @@ using namespace engine;
 
 namespace {
 const Vec2 kCandyTip{-180, 0};
-const Vec2 kPasteTip{50, 0};
-const Vec2 kBrushTip{-150, 20};
 
 constexpr int kKnockedZ = 1;  // above every mouth layer
 constexpr int kKnocked = 250;
@@ -22,16 +20,13 @@ constexpr float kCandyJump = 200, kCandySpin = 1080;
 constexpr double kCandyFlight = 1, kHome = 0.5, kTickAfter = 0.5;
 constexpr double kParticleAfterCandies = 1, kHintAfterCandies = 1;
 
-constexpr int kObjectCount = 3;
-const Vec2 kCupTarget{416, 192};  // under the machine's spout, lower than the objects went
 constexpr double kHintAfterObject = 1, kHintAfterCup = 1, kHintAfterPopup = 1;
-const Vec2 kCrankHintFrom{555, 240}, kCrankHintTo{555, 200};
 constexpr double kHintAfterBrushing = 0.5;
 }  // namespace
 
 // ---- phase 6: the sweets -----------------------------------------------------------------
 
-void Surgery3::startCandyRemover(Vec2 p) { startDragTool(kCandyRemover, kCandySweep, p); }
+void Surgery3::startCandyRemover(Vec2 p) { takeDragTool(kCandyRemover, p); }
 
 // One sweet a move at most, however many the tip covers.
 void Surgery3::dragCandyRemover(Vec2 p) {
@@ -66,7 +61,7 @@ void Surgery3::candiesDone() {
     remover.tick->runAction(sequence(delay(kTickAfter), call([&remover] { remover.tickOff(); })));
     scheduleOnce("candiesDone", [this] {
         show_particle(mouthBack->position());
-        scheduleHint(kHintAfterCandies);
+        cycle_.scheduleHint(kHintAfterCandies);
     }, kParticleAfterCandies);
 }
 
@@ -83,14 +78,9 @@ void Surgery3::hintCandyRemover() {
 
 // ---- phase 7: the tap on the brush opens the toothpaste popup ---------------------------
 
-void Surgery3::startPastePopup(Vec2 p) {
-    Sprite* tray = tool(kBrush).P;
-    if (!hits(tray, p)) return;
+void Surgery3::startPastePopup(Vec2) {
     phaseDone[kPastePopup] = true;  // the brush stays on the panel
-    inputLocked = true;
-    Gen.ClearInstruction(this);
-    op::playSound("Tap Button.mp3");
-    paste_.open(tray, dimmer, [this] { scheduleHint(kHintAfterPopup); });
+    paste_.open(tool(kBrush).P, dimmer, [this] { cycle_.scheduleHint(kHintAfterPopup); });
 }
 
 void Surgery3::hintPastePopup() { pulseHint(tool(kBrush).home); }
@@ -98,125 +88,69 @@ void Surgery3::hintPastePopup() { pulseHint(tool(kBrush).home); }
 // ---- phase 8: the three hinted objects ------------------------------------------------
 
 void Surgery3::startObject(Vec2 p) {
-    if (!hits(paste_.panelFor(stepCount), p)) return;
-    takeUpCommon(kObjectDrop);
-    paste_.takePanel(stepCount, p);
+    if (!paste_.objectUnder(p)) return;
+    cycle_.takeUp(kObjectDrop);
+    paste_.takeObject(p);
 }
 
 void Surgery3::dragObject(Vec2 p) {
-    paste_.panelFor(stepCount)->setPosition(p);
-    if (!tipAt(p, roamingMarker)) return;
-    phaseDone[kObjectDrop] = true;
-    paste_.dropPanel(stepCount, [this] { objectStep(); });
+    if (paste_.dragObject(p, [this] { objectStep(); })) phaseDone[kObjectDrop] = true;
 }
 
+// The next object is asked for, or after the third the paste cup.
 void Surgery3::objectStep() {
-    show_particle(pasteMachine->position());
-    ++stepCount;
-    if (stepCount == kObjectCount + 1) {
-        stepCount = 1;
-        roamingMarker->setPosition(kCupTarget);
-    } else {
-        phaseDone[kObjectDrop] = false;
-        toolInHand[kObjectDrop] = false;
-    }
-    scheduleHint(kHintAfterObject);
+    if (paste_.settleObject()) phaseDone[kObjectDrop] = toolInHand[kObjectDrop] = false;
+    cycle_.scheduleHint(kHintAfterObject);
 }
 
-void Surgery3::returnObject() { paste_.returnPanel(stepCount); }
+void Surgery3::returnObject() { paste_.returnObject(); }
 
-void Surgery3::hintObject() { moveHint(paste_.panelHome(stepCount), roamingMarker->position()); }
+void Surgery3::hintObject() { paste_.hintObject(); }
 
 // ---- phase 9: the paste cup -------------------------------------------------------------
 
 void Surgery3::startPasteCup(Vec2 p) {
-    if (!hits(pastePanel, p)) return;
-    takeUpCommon(kPasteCup);
+    if (!paste_.tubeUnder(p)) return;
+    cycle_.takeUp(kPasteCup);
     paste_.takeTube(p);
 }
 
 void Surgery3::dragPasteCup(Vec2 p) {
-    pasteFill->setPosition(p);
-    if (!tipAt(p + kPasteTip, roamingMarker)) return;
-    phaseDone[kPasteCup] = true;
-    paste_.seatFill([this] {
-        show_particle(pasteMachine->position());
-        scheduleHint(kHintAfterCup);
-    });
+    if (paste_.dragTube(p, [this] { cycle_.scheduleHint(kHintAfterCup); }))
+        phaseDone[kPasteCup] = true;
 }
 
 void Surgery3::returnPasteCup() { paste_.returnTube(); }
 
-void Surgery3::hintPasteCup() { moveHint(pastePanel->position(), roamingMarker->position()); }
+void Surgery3::hintPasteCup() { paste_.hintTube(); }
 
 // ---- phase 10: cranking -----------------------------------------------------------------
 
 void Surgery3::startMachine(Vec2 p) {
-    if (!hits(pasteMachine, p)) return;
+    if (!paste_.machineUnder(p)) return;
     toolInHand[kMachineCrank] = true;
     inputLocked = true;
-    if (rubCount == 0) Gen.ClearInstruction(this);
+    paste_.takeCrank(this);
 }
 
 void Surgery3::dragMachine(Vec2 p) {
-    if (paste_.crank(hits(pasteMachine, p), rubCount, loopSoundOn)) machineDone();
+    if (paste_.dragCrank(p, [this] { cycle_.scheduleHint(kHintAfterPopup); }))
+        phaseDone[kMachineCrank] = true;
 }
 
-void Surgery3::machineDone() {
-    paste_.stopRunning(loopSoundOn);
-    rubCount = 0;
-    tool(kBrush).P->setPicture("S1BrushP1.png");  // the brush now carries paste
-    phaseDone[kMachineCrank] = true;
-    show_particle(pasteMachine->position());
-    paste_.close(dimmer, [this] { scheduleHint(kHintAfterPopup); });
-}
+void Surgery3::returnMachine() { paste_.returnCrank(); }
 
-void Surgery3::returnMachine() { paste_.stopRunning(loopSoundOn); }
-
-// Once cranking has begun the child knows the way: no hint until the paste is made.
-void Surgery3::hintMachine() {
-    if (rubCount == 0) moveHint(kCrankHintFrom, kCrankHintTo);
-}
+void Surgery3::hintMachine() { paste_.hintCrank(); }
 
 // ---- phase 11: brushing -----------------------------------------------------------------
 
-void Surgery3::startBrush(Vec2 p) { startDragTool(kBrush, kBrushing, p); }
+void Surgery3::startBrush(Vec2 p) { takeDragTool(kBrush, p); }
 
 void Surgery3::dragBrush(Vec2 p) {
-    tool(kBrush).follow(p);
-    if (!tipAt(p + kBrushTip, mouthBack)) {
-        // The foam goes off the mouth even when the scrub sound could not start.
-        brushFoam->setVisible(false);
-        if (loopSoundOn) stopLoopSound();
-        return;
-    }
-    if (!loopSoundOn) loopSoundOn = op::playSound("S1teeth-brush.mp3", true) != 0;
-    brushFoam->setVisible(true);
-    ++rubCount;
-    for (Sprite* dirt : teethDirt) dirt->setOpacity(dirt->opacity() - 1);
-    if (rubCount == kBrushStrokes) brushingDone();
+    if (paste_.dragBrush(p, [this] { cycle_.scheduleHint(kHintAfterBrushing); }))
+        phaseDone[kBrushing] = true;
 }
 
-void Surgery3::brushingDone() {
-    brushFoam->setVisible(false);
-    op::stopAllSounds();
-    phaseDone[kBrushing] = true;
-    rubCount = 0;
-    loopSoundOn = false;
-    show_particle(mouthBack->position());
-    op::OperationTool& brush = tool(kBrush);
-    brush.goHomeThen([this, &brush] {
-        brush.tickOff();
-        brush.P->setPicture("S1BrushP.png");
-        brush.P->setVisible(true);
-        scheduleHint(kHintAfterBrushing);
-    });
-}
-
-void Surgery3::returnBrush() {
-    brushFoam->setVisible(false);
-    stopLoopSound();
-    returnDragTool(kBrush);
-}
+void Surgery3::returnBrush() { paste_.returnBrush(); }
 
 void Surgery3::hintBrush() { moveHint(tool(kBrush).home, mouthMarker->position()); }

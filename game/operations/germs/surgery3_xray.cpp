@@ -9,6 +9,7 @@
 #include "engine/render/draw_node.hpp"
 #include "game/app/globals.hpp"
 #include "game/operations/common/completion_effect.hpp"
+#include "game/operations/common/checked.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/operations/common/room_layout.hpp"
 #include "game/operations/germs/surgery3.hpp"
@@ -59,7 +60,7 @@ private:
 // ---- phase 12: the x-ray window ------------------------------------------------------------
 
 void Surgery3::startXray(Vec2 p) {
-    if (!startDragTool(kXray, kXrayScan, p)) return;
+    takeDragTool(kXray, p);
     xrayFrame->setPosition(p);
     xrayFrame->setVisible(true);
     roamingMarker->setPosition(kCrackedToothAt);
@@ -90,7 +91,7 @@ void Surgery3::openPuzzle() {
 
 // The pieces get the six scatter points in a random order.
 void Surgery3::scatterPieces() {
-    scheduleHint(kHintAfterScatter);
+    cycle_.scheduleHint(kHintAfterScatter);
     std::array<bool, kPieceCount> used{};
     for (Sprite* piece : boardPieces) {
         int j = 0;
@@ -140,7 +141,7 @@ void Surgery3::startPiece(Vec2 p) {
 }
 
 void Surgery3::dragPiece(Vec2 p) {
-    dragPieces[static_cast<std::size_t>(selectedPiece - 1)]->setPosition(p);
+    if (Sprite* piece = op::at(dragPieces, selectedPiece - 1)) piece->setPosition(p);
     roamingMarker->setPosition(p);
 }
 
@@ -168,7 +169,7 @@ void Surgery3::placementStep() {
     }
     phaseDone[kToothPuzzle] = false;
     toolInHand[kToothPuzzle] = false;
-    scheduleHint(0);
+    cycle_.scheduleHint(0);
 }
 
 // stepCount stays at 7: nothing counts after the puzzle.
@@ -189,10 +190,11 @@ void Surgery3::putXrayAway() {
     xrayFrame->runAction(sequence(moveTo(kHome, xray.home), hide()));
     xray.flyHome();
     xray.tick->runAction(sequence(delay(kHome), call([&xray] { xray.tickOff(); })));
-    scheduleHint(kHintAfterXray);
+    cycle_.scheduleHint(kHintAfterXray);
 }
 
 void Surgery3::returnPiece() {
+    if (op::at(dragPieces, selectedPiece - 1) == nullptr) return;
     const auto i = static_cast<std::size_t>(selectedPiece - 1);
     dragPieces[i]->runAction(sequence(moveTo(kHome, boardPieceOnLayer(i)), hide()));
     boardPieces[i]->runAction(sequence(delay(kHome), show()));
@@ -205,7 +207,7 @@ void Surgery3::hintPiece() {
 
 // ---- phase 14: the spray, and the end --------------------------------------------------
 
-void Surgery3::startSpray(Vec2 p) { startDragTool(kSpray, kSpraying, p); }
+void Surgery3::startSpray(Vec2 p) { takeDragTool(kSpray, p); }
 
 void Surgery3::dragSpray(Vec2 p) {
     tool(kSpray).follow(p);

@@ -1,0 +1,126 @@
+#include "art/sound/speech.hpp"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <vector>
+
+extern char** environ;
+
+namespace art::sound {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Friendlier: a semitone up (more moves the formants far enough that words blur), 5 %
+// quicker, a treble shelf for brightness and a short, dry room.
+const std::vector<std::string> kShaping{"pitch", "100", "tempo", "-s", "1.05", "treble", "+3", "3000",
+                                        "reverb", "15", "50", "40", "100", "0", "-4", "rate", "-v",
+                                        std::to_string(kSampleRate)};
+
+// Runs a program with the given arguments, its output thrown away; true when it exits 0.
+bool run(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The samples of a mono 32-bit float WAV as sox writes it; empty when it is not one.
+Samples readFloatWav(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> b((std::istreambuf_iterator<char>(in)), {});
+    auto u32 = [&](std::size_t at) {
+        std::uint32_t v;
+        std::memcpy(&v, &b[at], 4);
+        return v;
+    };
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(&b[8], "WAVE", 4) != 0) return {};
+    bool isMonoFloat = false;
+    for (std::size_t at = 12; at + 8 <= b.size();) {
+        const std::uint32_t size = u32(at + 4);
+        const std::size_t body = at + 8;
+        if (body + size > b.size()) return {};
+        if (std::memcmp(&b[at], "fmt ", 4) == 0 && size >= 16) {
+            std::uint16_t format, channels, bits;
+            std::memcpy(&format, &b[body], 2);
+            std::memcpy(&channels, &b[body + 2], 2);
+            std::memcpy(&bits, &b[body + 14], 2);
+            isMonoFloat = (format == 3 || format == 0xFFFE) && channels == 1 && bits == 32 && u32(body + 4) == kSampleRate;
+        } else if (std::memcmp(&b[at], "data", 4) == 0 && isMonoFloat) {
+            Samples s(size / 4);
+            std::memcpy(s.data(), &b[body], s.size() * 4);
+            return s;
+        }
+        at = body + size + (size & 1);
+    }
+    return {};
+}
+
+std::optional<Samples> synthesize(const std::string& words, std::string& whyNot) {
+    if (words.find_first_of("\"\\") != std::string::npos) {
+        whyNot = "quotes or backslashes in the words";
+        return std::nullopt;
+    }
+    std::string pattern = (fs::temp_directory_path() / "clinic_speech_XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        whyNot = "no scratch folder";
+        return std::nullopt;
+    }
+    const fs::path dir = pattern, script = dir / "say.scm", said = dir / "said.wav", shaped = dir / "shaped.wav";
+    std::ofstream(script) << "(voice_cmu_us_slt_arctic_hts)\n(utt.save.wave (utt.synth (Utterance Text \"" << words
+                          << "\")) \"" << said.string() << "\" 'riff)\n";
+    std::optional<Samples> result;
+    if (!run({"festival", "-b", script.string()}) || !fs::exists(said)) {
+        whyNot = "festival (with the festvox-us-slt-hts voice) did not say it";
+    } else {
+        std::vector<std::string> sox{"sox", "-R", "-D", said.string(), "-e", "floating-point", "-b", "32", shaped.string()};
+        sox.insert(sox.end(), kShaping.begin(), kShaping.end());
+        Samples s = run(sox) ? readFloatWav(shaped) : Samples{};
+        if (s.empty()) whyNot = "sox did not shape it";
+        else result = std::move(s);
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return result;
+}
+
+}  // namespace
+
+std::optional<Samples> speak(const std::string& words, std::string* whyNot) {
+    static std::mutex mutex;
+    static std::map<std::string, std::pair<std::optional<Samples>, std::string>> said;
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = said.find(words); it != said.end()) {
+            if (whyNot) *whyNot = it->second.second;
+            return it->second.first;
+        }
+    }
+    std::string reason;
+    std::optional<Samples> s = synthesize(words, reason);
+    std::lock_guard lock(mutex);
+    said.emplace(words, std::make_pair(s, reason));
+    if (whyNot) *whyNot = reason;
+    return s;
+}
+
+}  // namespace art::sound

@@ -1,0 +1,21 @@
+// The page's functions (engine/web/clinic_page.js) as C++ sees them.
+#pragma once
+
+extern "C" {
+int clinic_audio_open();
+void clinic_audio_music(const char* path, int loop);
+void clinic_audio_effect(unsigned id, const char* path, int loop, float gain, float pan);
+void clinic_audio_stop(unsigned id);
+void clinic_audio_stop_all();
+void clinic_audio_volume(int music, float v);
+
+int clinic_storage_get(const char* key);  // INT_MIN when absent
+char* clinic_storage_keys();              // newline-separated, to be freed
+int clinic_storage_set(const char* key, int value);
+
+int clinic_open_tab(const char* url);
+void clinic_event_line(const char* text, int length);
+void clinic_done();
+void clinic_listen(float designWidth, float designHeight);
+void clinic_fit_canvas(float designWidth, float designHeight);
+}

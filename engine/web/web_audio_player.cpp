@@ -1,0 +1,41 @@
+#include "engine/web/web_audio_player.hpp"
+
+#include "engine/audio/sound_files.hpp"
+#include "engine/core/log.hpp"
+#include "engine/web/page.hpp"
+
+namespace engine {
+
+std::unique_ptr<AudioPlayer> WebAudioPlayer::open() {
+    if (!clinic_audio_open()) {
+        log("sound: this browser has no Web Audio");
+        return nullptr;
+    }
+    return std::unique_ptr<AudioPlayer>(new WebAudioPlayer);
+}
+
+void WebAudioPlayer::playMusic(const std::string& file, bool loop) {
+    if (const auto path = findSoundFile(file)) clinic_audio_music(path->c_str(), loop);
+}
+
+void WebAudioPlayer::setMusicVolume(float v) {
+    ids_.setMusicVolume(v);
+    clinic_audio_volume(1, v);
+}
+
+unsigned WebAudioPlayer::playEffect(const std::string& file, bool loop, float pitch, float pan,
+                                    float gain) {
+    const unsigned id = ids_.playEffect(file, loop, pitch, pan, gain);
+    if (id != 0) clinic_audio_effect(id, findSoundFile(file)->c_str(), loop, gain, pan);
+    return id;
+}
+
+void WebAudioPlayer::stopEffect(unsigned id) { clinic_audio_stop(id); }
+void WebAudioPlayer::stopAllEffects() { clinic_audio_stop_all(); }
+
+void WebAudioPlayer::setEffectsVolume(float v) {
+    ids_.setEffectsVolume(v);
+    clinic_audio_volume(0, v);
+}
+
+}  // namespace engine

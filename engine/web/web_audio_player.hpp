@@ -1,0 +1,34 @@
+// The browser's player on Web Audio. Ids are handed out as the silent player hands them
+// out, so the game plays the same with or without sound; each file is decoded once by the
+// browser, and a play asked for before its file is decoded starts once it is (unless it
+// was stopped meanwhile). The page resumes the sound on the first tap or key, as browsers
+// allow sound only after one.
+#pragma once
+
+#include <memory>
+
+#include "engine/audio/silent_player.hpp"
+
+namespace engine {
+
+class WebAudioPlayer : public AudioPlayer {
+public:
+    // Null (logged) when the browser has no Web Audio.
+    [[nodiscard]] static std::unique_ptr<AudioPlayer> open();
+
+    void playMusic(const std::string& file, bool loop) override;
+    void setMusicVolume(float v) override;
+    [[nodiscard]] float musicVolume() const override { return ids_.musicVolume(); }
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1,
+                        float pan = 0, float gain = 1) override;
+    void stopEffect(unsigned id) override;
+    void stopAllEffects() override;
+    void setEffectsVolume(float v) override;
+    [[nodiscard]] float effectsVolume() const override { return ids_.effectsVolume(); }
+
+private:
+    WebAudioPlayer() = default;
+    SilentPlayer ids_;  // ids and volumes, as every player keeps them
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+// WebGlRenderer: draws the draw list on the page's canvas with WebGL. The design is
+// stretched exactly onto the canvas (the page keeps the canvas in the design's shape, bars
+// around it). Each picture becomes a premultiplied texture once, on its first drawing, and
+// runs of quads with the same texture, blending and clip go out as one draw call.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/design.hpp"
+#include "engine/core/math.hpp"
+#include "engine/render/draw_list.hpp"
+
+namespace engine {
+
+class WebGlRenderer {
+public:
+    WebGlRenderer();
+    ~WebGlRenderer();
+    WebGlRenderer(const WebGlRenderer&) = delete;
+    WebGlRenderer& operator=(const WebGlRenderer&) = delete;
+
+    // False (logged) when the page's canvas has no WebGL.
+    bool open(Size design = kDesignSize);
+    void present(const DrawList& list);
+    // Draw calls of the last frame (for the benchmark page).
+    [[nodiscard]] int lastDrawCalls() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

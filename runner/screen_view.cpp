@@ -1,0 +1,48 @@
+#include "runner/screen_view.hpp"
+
+#include "engine/core/layer.hpp"
+#include "engine/core/sprite.hpp"
+#include "game/toolkit/generator.hpp"
+
+namespace runner {
+
+void forEachNode(const engine::Node& node, const std::function<void(const engine::Node&)>& fn) {
+    fn(node);
+    for (const engine::Node* child : node.children()) forEachNode(*child, fn);
+}
+
+const HintHand* shownHint() {
+    const engine::Director& director = engine::Director::get();
+    const engine::Scene* scene = director.runningScene();
+    if (!scene || director.isFading()) return nullptr;
+    const HintHand* found = nullptr;
+    forEachNode(*scene, [&](const engine::Node& n) {
+        auto* hand = dynamic_cast<const HintHand*>(&n);
+        if (hand && onScreen(hand)) found = hand;
+    });
+    return found;
+}
+
+bool onStack(const std::string& scene) {
+    for (const engine::Scene* s : engine::Director::get().sceneStack())
+        if (s->name() == scene) return true;
+    return false;
+}
+
+bool patientSmiles(const std::string& scene) {
+    static const std::string kWell = "Normal.png";  // "Char%iNormal.png", no more tears
+    for (const engine::Scene* s : engine::Director::get().sceneStack()) {
+        if (s->name() != scene) continue;
+        auto* patient = dynamic_cast<const engine::Sprite*>(s->findByName("patient"));
+        const std::string& picture = patient ? patient->pictureName() : std::string();
+        return picture.size() > kWell.size() &&
+               picture.compare(picture.size() - kWell.size(), kWell.size(), kWell) == 0;
+    }
+    return false;
+}
+
+engine::Vec2 hintPointInWorld(const HintHand& hand, engine::Vec2 p) {
+    return hand.parent() ? hand.parent()->convertToWorldSpace(p) : p;
+}
+
+}  // namespace runner

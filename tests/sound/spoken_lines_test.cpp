@@ -1,0 +1,161 @@
+// The spoken lines say their words: a speech recogniser (PocketSphinx, US English, on a small
+// grammar of every line the game says and a few it does not) must hear each file as its own
+// words. Then the waveform: a line lasts as long as a short phrase does and is mostly voice.
+#include "art/sound/sound_manifest.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <pocketsphinx.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace art::sound;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRecogniserRate = 16000;
+
+// From the files' 44.1 kHz down to the recogniser's 16 kHz through a windowed-sinc low-pass
+// at 7.2 kHz (SDL's own converter leaves enough aliasing to confuse the recogniser).
+std::vector<std::int16_t> toRecogniserRate(const std::vector<std::int16_t>& in) {
+    constexpr double kStep = double(kSampleRate) / kRecogniserRate;
+    constexpr double kCutoff = 0.9 / kStep;  // in cycles per input sample, times two
+    constexpr int kHalfWidth = 48;
+    std::vector<std::int16_t> out(std::size_t(double(in.size()) / kStep));
+    for (std::size_t n = 0; n < out.size(); ++n) {
+        const double centre = double(n) * kStep;
+        double sum = 0;
+        for (long k = long(centre) - kHalfWidth; k <= long(centre) + kHalfWidth; ++k) {
+            if (k < 0 || k >= long(in.size())) continue;
+            const double x = double(k) - centre;
+            const double sinc = x == 0 ? 1 : std::sin(kPi * kCutoff * x) / (kPi * kCutoff * x);
+            const double window = 0.5 + 0.5 * std::cos(kPi * x / (kHalfWidth + 1));
+            sum += in[std::size_t(k)] * kCutoff * sinc * window;
+        }
+        out[n] = std::int16_t(std::clamp(sum, -32768.0, 32767.0));
+    }
+    return out;
+}
+
+// "Great job!" as the recogniser spells it: "great job".
+std::string asHeard(const std::string& words) {
+    std::string out;
+    for (char c : words)
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == ' ') out += char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::vector<const SoundEntry*> spokenLines() {
+    std::vector<const SoundEntry*> lines;
+    for (const SoundEntry& e : soundManifest())
+        if (!e.words.empty()) lines.push_back(&e);
+    return lines;
+}
+
+std::string grammar() {
+    std::string g = "#JSGF V1.0;\ngrammar lines;\npublic <line> = oh no | try again | hello | good night";
+    for (const SoundEntry* e : spokenLines()) g += " | " + asHeard(e->words);
+    return g + ";\n";
+}
+
+class SpokenLines : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        mixerReady_ = SDL_Init(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 1, 1024) == 0;
+        cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", SPEECH_MODEL_DIR "/en-us/en-us", "-dict",
+                                       SPEECH_MODEL_DIR "/en-us/cmudict-en-us.dict", "-logfn", "/dev/null", nullptr);
+        decoder_ = config ? ps_init(config) : nullptr;
+        if (decoder_ && ps_set_jsgf_string(decoder_, "lines", grammar().c_str()) == 0) ps_set_search(decoder_, "lines");
+    }
+    static void TearDownTestSuite() {
+        if (decoder_) ps_free(decoder_);
+        if (mixerReady_) Mix_CloseAudio();
+        SDL_Quit();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(mixerReady_) << SDL_GetError();
+        ASSERT_NE(decoder_, nullptr) << "the recogniser's US English model is missing";
+    }
+
+    // The file decoded by the game's own sound library, at the recogniser's rate.
+    static std::vector<std::int16_t> heard(const SoundEntry& e) {
+        Mix_Chunk* chunk = Mix_LoadWAV((fs::path(SOUND_ASSET_DIR) / e.name).c_str());
+        if (!chunk) return {};
+        const auto* p = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+        std::vector<std::int16_t> pcm(p, p + chunk->alen / 2);
+        Mix_FreeChunk(chunk);
+        return toRecogniserRate(pcm);
+    }
+
+    static std::string recognise(const std::vector<std::int16_t>& pcm) {
+        ps_start_utt(decoder_);
+        ps_process_raw(decoder_, pcm.data(), pcm.size(), FALSE, TRUE);
+        ps_end_utt(decoder_);
+        const char* hyp = ps_get_hyp(decoder_, nullptr);
+        return hyp ? hyp : "";
+    }
+
+    static inline bool mixerReady_ = false;
+    static inline ps_decoder_t* decoder_ = nullptr;
+};
+
+// The share of 30 ms frames that are loud and periodic at a speaking voice's pitch.
+double voicedShare(const std::vector<std::int16_t>& pcm) {
+    constexpr std::size_t kFrame = kRecogniserRate * 30 / 1000;
+    constexpr std::size_t kShortest = kRecogniserRate / 400, kLongest = kRecogniserRate / 80;
+    std::size_t voiced = 0, frames = 0;
+    for (std::size_t at = 0; at + kFrame + kLongest < pcm.size(); at += kFrame, ++frames) {
+        double energy = 0;
+        for (std::size_t i = 0; i < kFrame; ++i) energy += double(pcm[at + i]) * pcm[at + i];
+        if (10 * std::log10(energy / kFrame / (32768.0 * 32768.0) + 1e-12) < -40) continue;
+        double best = 0;
+        for (std::size_t lag = kShortest; lag <= kLongest; ++lag) {
+            double cross = 0, shifted = 0;
+            for (std::size_t i = 0; i < kFrame; ++i) {
+                cross += double(pcm[at + i]) * pcm[at + i + lag];
+                shifted += double(pcm[at + i + lag]) * pcm[at + i + lag];
+            }
+            best = std::max(best, cross / std::sqrt(energy * shifted + 1e-9));
+        }
+        if (best > 0.6) ++voiced;
+    }
+    return frames ? double(voiced) / double(frames) : 0;
+}
+
+}  // namespace
+
+TEST_F(SpokenLines, TheRecogniserHearsEachLinesOwnWords) {
+    const auto lines = spokenLines();
+    ASSERT_EQ(lines.size(), 18u) << "the thanks, the title and sixteen cheers";
+    for (const SoundEntry* e : lines) EXPECT_EQ(recognise(heard(*e)), asHeard(e->words)) << e->name;
+}
+
+TEST_F(SpokenLines, EachIsAShortPhraseMostlyOfVoice) {
+    for (const SoundEntry* e : spokenLines()) {
+        SCOPED_TRACE(e->name);
+        const std::vector<std::int16_t> pcm = heard(*e);
+        const double seconds = double(pcm.size()) / kRecogniserRate;
+        EXPECT_GT(seconds, 0.4);
+        EXPECT_LT(seconds, 2.0);
+        const double share = voicedShare(pcm);
+        EXPECT_GT(share, 0.25) << "too little voice";
+        EXPECT_LT(share, 0.95) << "a phrase has consonants and pauses, not one long vowel";
+    }
+}
+
+TEST(SpokenLineTable, NamesTheCheersOnceEach) {
+    std::vector<std::string> cheers;
+    for (const SoundEntry* e : spokenLines()) cheers.push_back(asHeard(e->words));
+    std::sort(cheers.begin(), cheers.end());
+    EXPECT_EQ(std::adjacent_find(cheers.begin(), cheers.end()), cheers.end()) << "two lines say the same";
+    EXPECT_EQ(asHeard(findSound("Thank You.mp3")->words), "thank you");
+    EXPECT_EQ(asHeard(findSound("TitleVac.mp3")->words), "smile clinic");
+}

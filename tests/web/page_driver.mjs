@@ -1,0 +1,59 @@
+// Serves the site on 127.0.0.1 and drives Debian's chromium on it, for the web tests and
+// the web benchmarks. Each caller starts and stops its own server and browser.
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { extname, join, normalize } from 'node:path';
+import { chromium } from 'playwright-core';
+
+const kTypes = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.txt': 'text/plain', '.png': 'image/png',
+};
+
+// Serves the files of `roots` (first match wins); resolves to {url, close}.
+export function serve(roots, port = 0) {
+  const server = createServer(async (req, res) => {
+    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
+    const file = path === '/' ? '/index.html' : path;
+    for (const root of roots) {
+      try {
+        const body = await readFile(join(root, file));
+        res.writeHead(200, { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream',
+                             'Cache-Control': 'no-store' });
+        res.end(body);
+        return;
+      } catch (e) { /* next root */ }
+    }
+    res.writeHead(404);
+    res.end();
+  });
+  return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((done) => { server.closeAllConnections?.(); server.close(done); }),
+  })));
+}
+
+// Headless chromium with WebGL on SwiftShader; no sandbox only when running as root.
+export function launch() {
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({ executablePath: process.env.CLINIC_CHROMIUM || '/usr/bin/chromium', headless: true, args });
+}
+
+// Opens `query` on the site and collects the console lines; resolves once the page says
+// it is done (headless runs and held frames), or after `timeoutMs`.
+export async function openPage(browser, url, { width = 768, height = 1024, timeoutMs = 120000, waitDone = true } = {}) {
+  const page = await browser.newPage({ viewport: { width, height } });
+  const lines = [];
+  const errors = [];
+  page.on('console', (m) => (m.type() === 'error' ? errors : lines).push(m.text()));
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(url);
+  if (waitDone) await page.waitForFunction(() => document.body.dataset.done === '1', null, { timeout: timeoutMs });
+  return { page, lines, errors };
+}
+
+// Event lines without the wall-clock speed figure of the autoplay's last line.
+export function withoutSpeed(lines) {
+  return lines.map((l) => l.replace(/,"speed":[-0-9.e+]+/, ''));
+}

@@ -1,0 +1,26 @@
+// An output stream whose every line goes to the page: console.log and <pre id="events">.
+#pragma once
+
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+namespace web {
+
+class PageLines : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override;
+
+private:
+    std::string line_;
+};
+
+class PageStream : public std::ostream {
+public:
+    PageStream() : std::ostream(&lines_) {}
+
+private:
+    PageLines lines_;
+};
+
+}  // namespace web

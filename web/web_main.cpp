@@ -1,0 +1,184 @@
+// The Smile Clinic page: the game on the canvas, or one of the runner's headless runs with
+// its JSON lines on the page, as the address's parameters ask (page_options.hpp).
+#include <emscripten/emscripten.h>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "engine/audio/silent_player.hpp"
+#include "engine/core/director.hpp"
+#include "engine/core/input.hpp"
+#include "engine/web/local_storage_settings.hpp"
+#include "engine/web/page.hpp"
+#include "engine/web/page_input.hpp"
+#include "engine/web/web_audio_player.hpp"
+#include "engine/web/webgl_renderer.hpp"
+#include "game/platform/desktop_host.hpp"
+#include "runner/autoplay.hpp"
+#include "runner/script.hpp"
+#include "runner/session.hpp"
+#include "runner/step_clock.hpp"
+#include "web/page_options.hpp"
+#include "web/page_stream.hpp"
+
+namespace web {
+namespace {
+
+// Where the page puts the text of ?script=FILE before the module starts.
+constexpr const char* kScriptPath = "/page/script.txt";
+
+PageStream& pageOut() {
+    static PageStream out;
+    return out;
+}
+
+void headlessTour(const PageOptions& o) {
+    runner::Session session(pageOut());
+    session.setSeed(o.seed);
+    runner::Autoplay(session).tour();
+}
+
+void headlessScript(const PageOptions& o) {
+    std::ifstream file(kScriptPath);
+    if (!file) {
+        std::cerr << "clinic: cannot read script '" << o.script << "'\n";
+        return;
+    }
+    try {
+        const auto commands = runner::parseScript(file);
+        runner::Session session(pageOut());
+        session.setSeed(o.seed);
+        runner::runScript(commands, session);
+    } catch (const runner::ScriptError& e) {
+        std::cerr << "clinic: " << o.script << ": " << e.what() << '\n';
+    }
+}
+
+struct RecordedInput {
+    long frame = 0;  // queued after this many frames
+    engine::InputEvent event;
+};
+
+// The tour played once unseen, so that it can be shown at the pace of the page.
+std::vector<RecordedInput> recordTour(std::uint32_t seed) {
+    std::vector<RecordedInput> inputs;
+    std::ostringstream unseen;
+    runner::Session session(unseen);
+    session.setSeed(seed);
+    long frames = 0;
+    session.onFrame = [&] { return ++frames, true; };
+    engine::Director::get().onInputQueued = [&](const engine::InputEvent& e) { inputs.push_back({frames, e}); };
+    runner::Autoplay(session).tour();
+    engine::Director::get().onInputQueued = nullptr;
+    return inputs;
+}
+
+// The game on the canvas with the page's sound, storage and tabs: played by the visitor,
+// or by recorded inputs (the visible tour) at their frames.
+class LivePlay {
+public:
+    explicit LivePlay(const PageOptions& o, std::vector<RecordedInput> inputs = {})
+        : inputs_(std::move(inputs)), session_(pageOut()) {
+        auto& director = engine::Director::get();
+        audio_ = engine::WebAudioPlayer::open();
+        if (!audio_) audio_ = std::make_unique<engine::SilentPlayer>();
+        director.setAudio(audio_.get());
+        director.setSettings(&settings_);
+        if (auto* desktop = dynamic_cast<DesktopHostBridge*>(&host()))
+            desktop->openInBrowser = [](const std::string& url) { return clinic_open_tab(url.c_str()) != 0; };
+        session_.setSeed(o.seed);
+        session_.launch();
+    }
+
+    void frame(engine::WebGlRenderer& renderer) {
+        if (!engine::pageVisible() || !engine::Director::get().isAnimating()) {
+            clock_.restart();
+            return;
+        }
+        const long steps = clock_.due();
+        for (long i = 0; i < steps; ++i) step();
+        if (steps > 0) present(renderer);
+    }
+
+    static void present(engine::WebGlRenderer& renderer) {
+        engine::DrawList list;
+        engine::Director::get().render(list);
+        renderer.present(list);
+    }
+
+private:
+    void step() {
+        while (next_ < inputs_.size() && inputs_[next_].frame == frame_)
+            engine::Director::get().queueInput(inputs_[next_++].event);
+        session_.frames(1);
+        ++frame_;
+    }
+
+    std::vector<RecordedInput> inputs_;
+    std::size_t next_ = 0;
+    long frame_ = 0;
+    runner::Session session_;
+    std::unique_ptr<engine::AudioPlayer> audio_;
+    engine::LocalStorageSettings settings_;
+    runner::StepClock clock_;
+};
+
+struct Page {
+    engine::WebGlRenderer renderer;
+    std::unique_ptr<LivePlay> play;
+    std::unique_ptr<runner::Session> held;
+};
+
+Page& page() {
+    static Page p;
+    return p;
+}
+
+void fitCanvas() { clinic_fit_canvas(engine::kDesignSize.width, engine::kDesignSize.height); }
+
+void onAnimationFrame() {
+    fitCanvas();
+    page().play->frame(page().renderer);
+}
+
+// S seconds from launch without input, drawn once and held.
+void holdFrameAt(const PageOptions& o) {
+    auto& held = page().held;
+    held = std::make_unique<runner::Session>(pageOut());
+    held->setSeed(o.seed);
+    held->launch();
+    held->wait(*o.at);
+    fitCanvas();
+    if (page().renderer.open()) LivePlay::present(page().renderer);
+    clinic_done();
+}
+
+}  // namespace
+}  // namespace web
+
+int main() {
+    using namespace web;
+    std::string faults;
+    const PageOptions o = parsePageOptions(emscripten_run_script_string("location.search"), faults);
+    if (!faults.empty()) std::cerr << faults;
+    if (o.headless || !o.script.empty()) {
+        if (!o.script.empty()) headlessScript(o);
+        else if (o.autoplay) headlessTour(o);
+        else std::cerr << "clinic: ?headless needs ?script=FILE or ?autoplay\n";
+        clinic_done();
+        return 0;
+    }
+    if (o.at) {
+        holdFrameAt(o);
+        return 0;
+    }
+    fitCanvas();
+    if (!page().renderer.open()) return 1;
+    engine::listenToPage();
+    page().play = std::make_unique<LivePlay>(o, o.autoplay ? recordTour(o.seed) : std::vector<RecordedInput>{});
+    emscripten_set_main_loop(onAnimationFrame, 0, 0);
+    return 0;
+}
