@@ -307,3 +307,21 @@ TEST(SoftwareRenderer, APictureCutManyWaysShowsEachCut) {
         ASSERT_TRUE(sameColor(t.pixel(20, 20), want)) << x << ": got " << str(t.pixel(20, 20));
     }
 }
+
+TEST(SoftwareRenderer, ClipsOfAnEarlierFrameDoNotLinger) {
+    Target t;
+    DrawList clipped;
+    clipped.pushClip({Rect(0, 0, 10, 10)});
+    clipped.add(solid(Rect(0, 0, 64, 64), kRed));
+    clipped.popClip();
+    t.render(clipped);
+    EXPECT_COLOR(t.pixelAt({40, 40}), kBlack, 0);
+    DrawList open;
+    open.add(solid(Rect(0, 0, 64, 64), kGreen));
+    DrawList strayIndex = open;
+    strayIndex.quads[0].clip = 0;  // names a clip this frame does not have: drawn unclipped
+    for (const DrawList* list : {&open, &strayIndex}) {
+        t.render(*list);
+        EXPECT_COLOR(t.pixelAt({40, 40}), kGreen, 0);
+    }
+}
