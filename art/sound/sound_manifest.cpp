@@ -3,12 +3,11 @@
 #include "art/sound/levels.hpp"
 #include "art/sound/speech.hpp"
 
+#include <algorithm>
 #include <array>
 #include <iostream>
 #include <mutex>
 #include <optional>
-
-#include <algorithm>
 
 namespace art::sound {
 namespace {
