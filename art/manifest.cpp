@@ -97,6 +97,7 @@ void addCommon(Table& t) {
     t.pic("blur_txt.png", 360, 200, L::PopupQuestion, "door with an arrow and a question mark: leave?");
     t.pic("blur_yes.png", 180, 120, L::Button, "green button with a tick").variant = 8;
     t.pic("blur_no.png", 180, 120, L::Button, "red button with a cross").variant = 9;
+    t.pic("AppIcon.png", 128, 128, L::AppIcon, "window icon: the smiling tooth on a mint tile");
 }
 
 void addMenus(Table& t) {

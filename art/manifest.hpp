@@ -35,6 +35,8 @@ enum class Look : std::uint8_t {
     Magnifier, XRayTool, XRayFrame, Dropper, Drop, CrackCloseup, CrackPart, GermView,
     GermViewTongue, Tray, PuzzleTooth, PuzzleFill, PuzzlePiece, GelTool, PinTool, PinBox,
     BoxPin, BracesKit, Popper, Ointment, Shadow, Particle, SkeletonPage,
+    // the desktop window
+    AppIcon,
 };
 
 struct Colour {

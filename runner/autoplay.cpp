@@ -37,11 +37,6 @@ constexpr float kPokeHeight = 0.85f;      // of the screen: above the patient, b
 engine::Scene* running() { return engine::Director::get().runningScene(); }
 std::string runningName() { return running() ? running()->name() : std::string(); }
 double now() { return engine::Director::get().time(); }
-bool onStack(const std::string& name) {
-    for (const engine::Scene* s : engine::Director::get().sceneStack())
-        if (s->name() == name) return true;
-    return false;
-}
 
 // The operation being played: the lowest operation scene on the stack (a popup or the
 // braces game may cover it), else the running scene.
@@ -88,8 +83,6 @@ bool sameHint(const HintHand* a, const HintHand* b) {
     return a == b && a && a->kind == b->kind && a->from == b->from && a->via == b->via &&
            a->to == b->to;
 }
-
-std::string operationScene(int op) { return "Surgery" + std::to_string(op); }
 
 }  // namespace
 
@@ -216,6 +209,7 @@ void Autoplay::act() {
         session_.frames(6);
         return;
     }
+    if (operationOnStack() != opScene_) startPlaying(operationOnStack());
     shootChanges();
     smiled_ = smiled_ || patientSmiles(opScene_);
     // A piece that drops where it is let go goes before any hint: following a hint's
@@ -255,16 +249,20 @@ void Autoplay::waitOrPoke() {
     idleSince_ = now();
 }
 
-OperationResult Autoplay::playCurrent(double seconds) {
-    OperationResult result;
-    const std::string scene = operationOnStack();
-    if (scene.rfind("Surgery", 0) == 0) result.op = std::atoi(scene.c_str() + 7);
-    op_ = result.op;
+void Autoplay::startPlaying(const std::string& scene) {
+    op_ = scene.rfind("Surgery", 0) == 0 ? std::atoi(scene.c_str() + 7) : 0;
     opScene_ = scene;
     smiled_ = false;
     idleSince_ = now();
     shotScene_ = runningName();
     shotHint_ = 0;
+}
+
+OperationResult Autoplay::playCurrent(double seconds) {
+    const std::string scene = operationOnStack();
+    startPlaying(scene);
+    OperationResult result;
+    result.op = op_;
     const double start = now();
     const long touchesBefore = session_.touches();
     const double end = start + seconds;

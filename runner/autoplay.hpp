@@ -55,6 +55,7 @@ private:
     void dragAlong(engine::Vec2 from, engine::Vec2 to);
     void rub(const ChildRub& at);
     void waitOrPoke();
+    void startPlaying(const std::string& scene);
     void shoot(const std::string& label);
     void shootChanges();
 

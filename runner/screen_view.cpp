@@ -23,6 +23,12 @@ const HintHand* shownHint() {
     return found;
 }
 
+bool onStack(const std::string& scene) {
+    for (const engine::Scene* s : engine::Director::get().sceneStack())
+        if (s->name() == scene) return true;
+    return false;
+}
+
 bool patientSmiles(const std::string& scene) {
     static const std::string kWell = "Normal.png";  // "Char%iNormal.png", no more tears
     for (const engine::Scene* s : engine::Director::get().sceneStack()) {

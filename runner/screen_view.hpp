@@ -38,6 +38,12 @@ void forEachNode(const engine::Node& node, const std::function<void(const engine
 // a hand that has been placed.
 [[nodiscard]] const HintHand* shownHint();
 
+// "Surgery1" to "Surgery4", the scene of each operation.
+[[nodiscard]] inline std::string operationScene(int op) { return "Surgery" + std::to_string(op); }
+
+// A scene of that name is on the stack, running or covered.
+[[nodiscard]] bool onStack(const std::string& scene);
+
 // The operation scene `scene` is on the stack (a popup or the braces game may cover it) and
 // its patient smiles: the treatment is over.
 [[nodiscard]] bool patientSmiles(const std::string& scene);

@@ -1,7 +1,9 @@
 #include "runner/session.hpp"
 
 #include <cmath>
+#include <optional>
 
+#include "engine/audio/mirror_player.hpp"
 #include "engine/audio/recording_player.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/director.hpp"
@@ -17,10 +19,12 @@
 
 namespace runner {
 
-// The recording services, each printing what it is asked to do.
+// The recording services, each printing what it is asked to do, and the sound device
+// hearing the same calls when a window run has one.
 struct Session::Services {
     engine::RecordingPlayer audio;
     engine::RecordingSettings settings;
+    std::optional<engine::MirrorPlayer> heard;
 };
 
 namespace {
@@ -39,7 +43,8 @@ Json audioFields(const engine::AudioEvent& e) {
 
 }  // namespace
 
-Session::Session(std::ostream& out) : events_(out), services_(std::make_unique<Services>()) {
+Session::Session(std::ostream& out, LiveServices live)
+    : events_(out), services_(std::make_unique<Services>()) {
     auto& director = engine::Director::get();
     director.reset();
     resetGlobals();
@@ -54,8 +59,10 @@ Session::Session(std::ostream& out) : events_(out), services_(std::make_unique<S
         events_.emit("settings", {{"key", key}, {"value", value}});
     };
     services_->settings.onFlush = [this] { events_.emit("settings", {{"flush", true}}); };
-    director.setAudio(&services_->audio);
-    director.setSettings(&services_->settings);
+    if (live.speaker) services_->heard.emplace(services_->audio, *live.speaker);
+    director.setAudio(services_->heard ? static_cast<engine::AudioPlayer*>(&*services_->heard)
+                                        : &services_->audio);
+    director.setSettings(live.settings ? live.settings : &services_->settings);
     director.onSceneChange = [this](engine::SceneOp op, const std::string& scene, double fade) {
         events_.emit("scene", {{"op", engine::toString(op)}, {"scene", scene}, {"fade", round3(fade)}});
     };
@@ -63,6 +70,8 @@ Session::Session(std::ostream& out) : events_(out), services_(std::make_unique<S
     auto host = std::make_unique<DesktopHostBridge>();
     host->onCall = [this](const std::string& method) { events_.emit("host", {{"call", method}}); };
     host->onOpenURL = [this](const std::string& url) { events_.emit("open-url", {{"url", url}}); };
+    host->openInBrowser = live.openInBrowser;
+    if (live.exitEndsRun) host->onExit = [this] { stop(); };
     setHost(std::move(host));
 }
 
@@ -90,6 +99,7 @@ void Session::launch() {
 }
 
 void Session::frames(long n) {
+    if (stopped_) throw Stopped{};
     for (long i = 0; i < n && !stopped_; ++i) {
         engine::Director::get().tick(kStep);
         if (onFrame && !onFrame()) stopped_ = true;
@@ -105,6 +115,16 @@ void Session::down(engine::Vec2 p) {
 void Session::move(engine::Vec2 p) { engine::Director::get().queueTouchMoved(p); }
 void Session::up(engine::Vec2 p) { engine::Director::get().queueTouchEnded(p); }
 void Session::key(engine::Key k) { engine::Director::get().queueKey(k); }
+
+void Session::input(const engine::InputEvent& e) {
+    using Kind = engine::InputEvent::Kind;
+    switch (e.kind) {
+        case Kind::TouchBegan: down(e.point); break;
+        case Kind::TouchMoved: move(e.point); break;
+        case Kind::TouchEnded: up(e.point); break;
+        case Kind::Key: key(e.key); break;
+    }
+}
 
 AudioState Session::audioState() const {
     const auto& a = services_->audio;

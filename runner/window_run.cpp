@@ -5,24 +5,21 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <thread>
 
+#include "engine/assets/asset_files.hpp"
+#include "engine/assets/png_loader.hpp"
 #include "engine/audio/sdl_mixer_player.hpp"
-#include "engine/audio/silent_player.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/director.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/random.hpp"
 #include "engine/platform/file_settings.hpp"
 #include "engine/platform/open_address.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/sdl_window.hpp"
-#include "game/app/app_entry.hpp"
-#include "game/app/globals.hpp"
-#include "game/platform/desktop_host.hpp"
 #include "runner/autoplay.hpp"
-#include "runner/platform_services.hpp"
 #include "runner/recorder.hpp"
 #include "runner/script.hpp"
 #include "runner/session.hpp"
@@ -31,8 +28,8 @@
 namespace runner {
 namespace {
 
-constexpr double kStep = Session::kStep;
 constexpr auto kBackgroundNap = std::chrono::milliseconds(50);  // minimized: look up now and then
+constexpr const char* kIconFile = "AppIcon.png";
 
 // Of the demo's events, the ones a person watching wants: the figures and what went wrong.
 constexpr const char* kDemoEvents[] = {"\"ev\":\"autoplay", "\"ev\":\"log\""};
@@ -60,15 +57,65 @@ int demoWithoutDisplay(const Options& o) {
     return done ? 0 : 1;
 }
 
-void present(engine::SdlWindow& window) {
-    engine::DrawList list;
-    engine::Director::get().render(list);
-    window.present(list);
+// Draws a frame only when the director says it may look different from the one drawn last;
+// the draw list is refilled in place, never copied.
+class FramePainter {
+public:
+    explicit FramePainter(engine::SdlWindow& window) : window_(window) {}
+    void paint() {
+        const auto& director = engine::Director::get();
+        const std::uint64_t now = director.visualGeneration();
+        if (now == drawn_) return;
+        drawn_ = now;
+        list_.clear();
+        director.render(list_);
+        window_.present(list_);
+    }
+
+private:
+    engine::SdlWindow& window_;
+    engine::DrawList list_;
+    std::uint64_t drawn_ = std::numeric_limits<std::uint64_t>::max();
+};
+
+// The sound device and the settings file of a window run, made before its session.
+struct LiveDevices {
+    std::unique_ptr<engine::AudioPlayer> speaker = engine::openSdlAudio();
+    engine::FileSettings settings;
+
+    LiveServices services() {
+        if (!speaker) engine::log("sound device unavailable: playing without sound");
+        return {.speaker = speaker.get(), .settings = &settings, .openInBrowser = engine::openInSystemBrowser, .exitEndsRun = true};
+    }
+};
+
+// Hands what the window brought on: inputs to the game (and the recorder), trips away and
+// back to the application. False once the window is to close.
+bool deliver(const std::vector<engine::WindowEvent>& events, Session& session, ScriptRecorder* recorder) {
+    using Kind = engine::WindowEvent::Kind;
+    bool open = true;
+    for (const engine::WindowEvent& e : events) {
+        engine::Application* app = engine::Application::instance();
+        switch (e.kind) {
+            case Kind::Input:
+                if (recorder) recorder->input(e.input);
+                session.input(e.input);
+                break;
+            case Kind::Away:
+                if (app) app->applicationDidEnterBackground();
+                break;
+            case Kind::Back:
+                if (app) app->applicationWillEnterForeground();
+                break;
+            case Kind::Close: open = false; break;
+        }
+    }
+    return open;
 }
 
-// The recorded script, run with the window showing each step at its pace. The mouse and keys
-// are ignored, or they would mix with the recorded inputs and the play would no longer be the
-// recorded one; closing the window ends the replay.
+// The recorded script, run with the window showing each step at its pace and with sound.
+// The mouse and keys are ignored, or they would mix with the recorded inputs and the play
+// would no longer be the recorded one; closing the window (or SIGTERM) ends the replay.
 int replay(const Options& o, engine::SdlWindow& window) {
     std::ifstream file(o.replay);
     if (!file) {
@@ -78,15 +125,20 @@ int replay(const Options& o, engine::SdlWindow& window) {
     window.setInputEnabled(false);
     try {
         const auto commands = parseScript(file);
-        Session session(std::cout);
+        LiveDevices devices;
+        LiveServices live = devices.services();
+        live.settings = nullptr;  // watching a replay changes no settings: they print as headless
+        Session session(std::cout, live);
         session.setSeed(o.seed);
         session.setFrame(o.frame);
         StepClock clock;
+        FramePainter painter(window);
         session.onFrame = [&] {
-            if (!window.inBackground()) present(window);
+            const bool open = deliver(window.pumpEvents(), session, nullptr);
+            if (!window.inBackground()) painter.paint();
             clock.sleep();
             clock.due();  // one step per frame: a slow frame slows the replay, never skips
-            return window.pumpEvents();
+            return open;
         };
         for (const Command& c : commands) {
             if (session.stopped()) break;
@@ -95,27 +147,13 @@ int replay(const Options& o, engine::SdlWindow& window) {
     } catch (const ScriptError& e) {
         std::cerr << "clinic: " << o.replay << ": " << e.what() << '\n';
         return 2;
+    } catch (const Session::Stopped&) {
+        // closed, or the game left through the host's exit
     }
     return 0;
 }
 
 int play(const Options& o, engine::SdlWindow& window) {
-    auto& director = engine::Director::get();
-    director.reset();
-    resetGlobals();
-    installAssetReaders();
-    std::unique_ptr<engine::AudioPlayer> audio = engine::openSdlAudio();
-    if (!audio) {
-        engine::log("sound device unavailable: playing without sound");
-        audio = std::make_unique<engine::SilentPlayer>();
-    }
-    engine::FileSettings settings;
-    director.setAudio(audio.get());
-    director.setSettings(&settings);
-    auto host = std::make_unique<DesktopHostBridge>();
-    host->openInBrowser = engine::openInSystemBrowser;
-    setHost(std::move(host));
-
     std::ofstream recordFile;
     std::unique_ptr<ScriptRecorder> recorder;
     if (!o.record.empty()) {
@@ -125,16 +163,17 @@ int play(const Options& o, engine::SdlWindow& window) {
             return 2;
         }
         recorder = std::make_unique<ScriptRecorder>(recordFile, o.seed, o.frame);
-        director.onInputQueued = [&](const engine::InputEvent& e) { recorder->input(e); };
     }
+    LiveDevices devices;
+    Session session(std::cout, devices.services());
+    session.setSeed(o.seed);
+    session.setFrame(o.frame);
+    session.launch();
 
-    engine::random().seed(o.seed);
-    director.setFrameSize(o.frame);
-    createApplication();
-    engine::Application::instance()->applicationDidFinishLaunching();
-
+    const auto& director = engine::Director::get();
     StepClock clock;
-    while (window.pumpEvents()) {
+    FramePainter painter(window);
+    while (!session.stopped() && deliver(window.pumpEvents(), session, recorder.get())) {
         // In the background the game neither moves nor draws (the application stops it).
         if (!director.isAnimating()) {
             std::this_thread::sleep_for(kBackgroundNap);
@@ -142,27 +181,29 @@ int play(const Options& o, engine::SdlWindow& window) {
             continue;
         }
         const long steps = clock.due();
-        for (long i = 0; i < steps; ++i) {
-            director.tick(kStep);
+        for (long i = 0; i < steps && !session.stopped(); ++i) {
+            session.frames(1);
             if (recorder) recorder->frame();
         }
-        if (steps > 0) present(window);
+        painter.paint();
         clock.sleep();
     }
     if (recorder) recorder->finish();
-    director.onInputQueued = nullptr;
-    director.reset();
-    director.setAudio(nullptr);
-    director.setSettings(nullptr);
-    setHost(nullptr);
     return 0;
+}
+
+void showIcon(engine::SdlWindow& window) {
+    const auto bytes = engine::readAssetFile(kIconFile);
+    if (!bytes) return;  // already told which file and why
+    if (const auto icon = engine::decodePng(*bytes, kIconFile)) window.setIcon(*icon);
 }
 
 }  // namespace
 
 int runWindow(const Options& o) {
     engine::SdlWindow window;
-    if (!window.open("Smile Clinic")) return demoWithoutDisplay(o);
+    if (!window.open("Smile Clinic", engine::SdlWindow::kDesignSize, o.frame)) return demoWithoutDisplay(o);
+    showIcon(window);
     return o.replay.empty() ? play(o, window) : replay(o, window);
 }
 

@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   festival festvox-us-slt-hts sox pocketsphinx-en-us libpocketsphinx-dev
   emscripten node-acorn libstb-dev chromium nodejs
+  xvfb xdotool evilwm libx11-dev
 )
 
 missing=()

@@ -20,17 +20,10 @@
 namespace soak {
 namespace {
 
-constexpr double kMenuShown = 6;  // seconds from launch until the main menu answers
+constexpr double kMenuShown = 6;      // seconds from launch until the main menu answers
+constexpr unsigned kWallLimit = 600;   // seconds of real time before a run counts as hung
 
 engine::Director& director() { return engine::Director::get(); }
-
-std::string operationScene(int op) { return "Surgery" + std::to_string(op); }
-
-bool onStack(const std::string& name) {
-    for (const engine::Scene* s : director().sceneStack())
-        if (s->name() == name) return true;
-    return false;
-}
 
 // The stack, whether a hint shows and the time: enough to find the run in its replay.
 std::string describeState() {
@@ -56,7 +49,7 @@ RunResult play(const RunPlan& plan) {
     session.setFrame(plan.frame);
     std::ofstream script(plan.script);
     runner::ScriptRecorder recorder(script, plan.seed, plan.frame);
-    const std::string scene = operationScene(plan.op);
+    const std::string scene = runner::operationScene(plan.op);
     bool smiled = false;
     director().onInputQueued = [&](const engine::InputEvent& e) { recorder.input(e); };
     session.onFrame = [&] {
@@ -79,8 +72,8 @@ RunResult play(const RunPlan& plan) {
         return result;
     }
     const double start = director().time();
-    while (director().time() < start + plan.lead && onStack(scene)) player.act();
-    if (onStack(scene)) randomPlay.burst(plan.burst);
+    while (director().time() < start + plan.lead && runner::onStack(scene)) player.act();
+    if (runner::onStack(scene)) randomPlay.burst(plan.burst);
     result.inputs = randomPlay.inputs();
 
     // The replay stops here and hands over to the script's own autoplay, which plays
@@ -90,9 +83,9 @@ RunResult play(const RunPlan& plan) {
     script << "autoplay " << plan.finishLimit << "\ndump\n";
     script.close();
 
-    if (onStack(scene)) smiled = runner::Autoplay(session).playCurrent(plan.finishLimit).finished;
+    if (runner::onStack(scene)) smiled = runner::Autoplay(session).playCurrent(plan.finishLimit).finished;
     result.seconds = director().time() - start;
-    result.outcome = smiled ? Outcome::Finished : onStack(scene) ? Outcome::Unfinishable : Outcome::Left;
+    result.outcome = smiled ? Outcome::Finished : runner::onStack(scene) ? Outcome::Unfinishable : Outcome::Left;
     if (result.outcome == Outcome::Unfinishable) result.state = describeState();
     session.onFrame = nullptr;
     return result;
@@ -144,6 +137,7 @@ RunResult runIsolated(const RunPlan& plan) {
     if (child < 0) return {Outcome::Crashed, 0, 0, "no process for the run"};
     if (child == 0) {
         close(fds[0]);
+        alarm(kWallLimit);  // a run that hangs dies of the alarm and is counted
         const RunResult r = play(plan);
         send(fds[1], r);
         close(fds[1]);

@@ -13,6 +13,7 @@ PainterTable buildTable() {
     addMouthPainters(t);
     addToolPainters(t);
     addPopupPainters(t);
+    addIconPainters(t);
     return t;
 }
 

@@ -97,6 +97,7 @@ void Director::reset() {
     if (!rt.inTick) rt.compact();
     auto fresh = std::make_unique<Impl>();
     impl_.swap(fresh);
+    ++detail::visualGeneration;
     onSceneChange = nullptr;
 }
 
@@ -108,6 +109,7 @@ std::unique_ptr<Node> asNode(std::unique_ptr<Scene> s) { return std::unique_ptr<
 
 void Director::runWithScene(std::unique_ptr<Scene> scene) {
     if (!scene) return;
+    ++detail::visualGeneration;
     if (onSceneChange) onSceneChange(SceneOp::Run, scene->name(), 0);
     if (!impl_->stack.empty()) {
         // Already running: the new scene simply takes the place of the top one.
@@ -123,6 +125,7 @@ void Director::runWithScene(std::unique_ptr<Scene> scene) {
 
 void Director::replaceScene(std::unique_ptr<Scene> scene, double fade) {
     if (!scene) return;
+    ++detail::visualGeneration;
     if (onSceneChange) onSceneChange(SceneOp::Replace, scene->name(), fade);
     endFade();
     Impl& m = *impl_;
@@ -149,6 +152,7 @@ void Director::replaceScene(std::unique_ptr<Scene> scene, double fade) {
 
 void Director::pushScene(std::unique_ptr<Scene> scene, double fade) {
     if (!scene) return;
+    ++detail::visualGeneration;
     if (onSceneChange) onSceneChange(SceneOp::Push, scene->name(), fade);
     endFade();
     Impl& m = *impl_;
@@ -171,6 +175,7 @@ void Director::pushScene(std::unique_ptr<Scene> scene, double fade) {
 void Director::popScene() {
     Impl& m = *impl_;
     if (m.stack.empty()) return;
+    ++detail::visualGeneration;
     std::string next = m.stack.size() > 1 ? m.stack[m.stack.size() - 2]->name() : std::string();
     if (onSceneChange) onSceneChange(SceneOp::Pop, next, 0);
     endFade();
@@ -183,6 +188,7 @@ void Director::popScene() {
 
 void Director::replaceAll(std::unique_ptr<Scene> scene, double fade) {
     if (!scene) return;
+    ++detail::visualGeneration;
     if (onSceneChange) onSceneChange(SceneOp::ReplaceAll, scene->name(), fade);
     endFade();
     Impl& m = *impl_;
@@ -245,6 +251,8 @@ std::vector<Scene*> Director::sceneStack() const {
 
 bool Director::isFading() const { return impl_->fade.active; }
 
+std::uint64_t Director::visualGeneration() const { return detail::visualGeneration; }
+
 // ---- frame -----------------------------------------------------------------------------
 
 void Director::tick(double dt) {
@@ -261,6 +269,7 @@ void Director::tick(double dt) {
 
     Impl::Fade& f = impl_->fade;
     if (f.active) {
+        ++detail::visualGeneration;  // the fade darkens or lightens
         f.elapsed += dt;
         if (f.elapsed + detail::kTimeEpsilon >= f.duration) endFade();
     }
@@ -398,11 +407,15 @@ void Director::keyReleased(Key key, Scene* top) {
 
 // ---- screen ----------------------------------------------------------------------------
 
-void Director::setFrameSize(Size pixels) { impl_->frame = pixels; }
+void Director::setFrameSize(Size pixels) {
+    impl_->frame = pixels;
+    ++detail::visualGeneration;
+}
 Size Director::frameSize() const { return impl_->frame; }
 void Director::setDesignResolution(Size design, FitPolicy policy) {
     (void)policy;  // exact fit: the design fills the frame, stretched if need be
     impl_->design = design;
+    ++detail::visualGeneration;
 }
 bool Director::hasDesignResolution() const { return impl_->design.has_value(); }
 Size Director::visibleSize() const { return impl_->design ? *impl_->design : impl_->frame; }

@@ -56,6 +56,9 @@ public:
     [[nodiscard]] Scene* runningScene() const;  // top of the stack (the incoming one in a fade)
     [[nodiscard]] std::vector<Scene*> sceneStack() const;  // bottom to top
     [[nodiscard]] bool isFading() const;
+    // Grows whenever the frame may look different (a node changed, a scene came or went, a
+    // fade went on): a window draws only when it differs from the one it drew last.
+    [[nodiscard]] std::uint64_t visualGeneration() const;
     // Told of every scene change as it is asked for (the headless runner logs them). The
     // name is the incoming scene's; for a pop, the scene shown again (empty if none).
     std::function<void(SceneOp, const std::string& sceneName, double fade)> onSceneChange;

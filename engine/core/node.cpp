@@ -50,6 +50,7 @@ void Node::adopt(std::unique_ptr<Node> child, int z, int tag) {
     owned_.push_back(std::move(child));
     ordered_.push_back(raw);
     orderDirty_ = true;
+    dirty();
     if (running_) raw->setRunningRecursive(true);
 }
 
@@ -64,6 +65,7 @@ std::unique_ptr<Node> Node::detachChild(Node* child) {
     ordered_.erase(std::find(ordered_.begin(), ordered_.end(), child));
     child->parent_ = nullptr;
     if (child->running_) child->setRunningRecursive(false);
+    dirty();
     return out;
 }
 
@@ -121,6 +123,7 @@ void Node::reorderChild(Node* child, int z) {
     child->z_ = z;
     child->arrival_ = ++detail::runtime().arrival;
     orderDirty_ = true;
+    dirty();
 }
 
 void Node::setLocalZOrder(int z) {
@@ -133,7 +136,7 @@ void Node::setLocalZOrder(int z) {
 
 // ---- properties ------------------------------------------------------------------------
 
-void Node::setOpacity(int o) { opacity_ = std::clamp(o, 0, 255); }
+void Node::setOpacity(int o) { assign(opacity_, std::clamp(o, 0, 255)); }
 
 // ---- geometry --------------------------------------------------------------------------
 

@@ -19,7 +19,13 @@ class Scene;
 class DrawList;
 struct TouchListener;
 struct KeyListener;
-namespace detail { struct Runtime; }
+namespace detail {
+struct Runtime;
+// Grows whenever something that may show on screen changes (a property, the tree, a
+// scene change, an animation step): equal numbers mean the same frame. Read it through
+// Director::visualGeneration().
+extern std::uint64_t visualGeneration;
+}
 
 using ActionPtr = std::unique_ptr<Action>;
 using ActionHandle = std::uint64_t;  // 0 never names an action
@@ -64,26 +70,26 @@ public:
     void setLocalZOrder(int z);
 
     // ---- properties --------------------------------------------------------------------
-    void setPosition(Vec2 p) { position_ = p; dirty(); }
+    void setPosition(Vec2 p) { assign(position_, p); }
     void setPosition(float x, float y) { setPosition({x, y}); }
     [[nodiscard]] Vec2 position() const { return position_; }
-    void setAnchorPoint(Vec2 a) { anchor_ = a; dirty(); }
+    void setAnchorPoint(Vec2 a) { assign(anchor_, a); }
     [[nodiscard]] Vec2 anchorPoint() const { return anchor_; }
-    void setContentSize(Size s) { contentSize_ = s; dirty(); }
+    void setContentSize(Size s) { assign(contentSize_, s); }
     [[nodiscard]] Size contentSize() const { return contentSize_; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; dirty(); }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; dirty(); }
-    void setScaleX(float s) { scaleX_ = s; dirty(); }
-    void setScaleY(float s) { scaleY_ = s; dirty(); }
+    void setScale(float s) { setScale(s, s); }
+    void setScale(float sx, float sy) { assign(scaleX_, sx); assign(scaleY_, sy); }
+    void setScaleX(float s) { assign(scaleX_, s); }
+    void setScaleY(float s) { assign(scaleY_, s); }
     [[nodiscard]] float scaleX() const { return scaleX_; }
     [[nodiscard]] float scaleY() const { return scaleY_; }
     [[nodiscard]] float scale() const { return scaleX_; }
-    void setRotation(float degreesClockwise) { rotation_ = degreesClockwise; dirty(); }
+    void setRotation(float degreesClockwise) { assign(rotation_, degreesClockwise); }
     [[nodiscard]] float rotation() const { return rotation_; }
     // The node's own opacity, 0..255; not passed on to children.
     void setOpacity(int o);
     [[nodiscard]] int opacity() const { return opacity_; }
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v) { assign(visible_, v); }
     [[nodiscard]] bool isVisible() const { return visible_; }
     [[nodiscard]] int localZOrder() const { return z_; }
     void setTag(int t) { tag_ = t; }
@@ -144,7 +150,18 @@ protected:
     virtual void draw(DrawList& list, const Affine& toWorld) const;
     virtual void onEnter();  // became running
     virtual void onExit();   // stopped running
-    void dirty() { transformDirty_ = true; }
+    // Something this node shows changed: its transform is computed anew and the frame differs.
+    void dirty() {
+        transformDirty_ = true;
+        ++detail::visualGeneration;
+    }
+    // Sets a property; only a new value counts as a change.
+    template <class T>
+    void assign(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        dirty();
+    }
 
 private:
     friend class Director;

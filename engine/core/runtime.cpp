@@ -4,6 +4,8 @@
 
 namespace engine::detail {
 
+std::uint64_t visualGeneration = 0;
+
 Runtime& runtime() {
     // Never destroyed: nodes held by other static objects may still unregister at exit.
     static Runtime* r = new Runtime;
@@ -123,6 +125,7 @@ void Runtime::stepTimers(double dt) {
         TimerEntry* e = timers[i].get();
         if (e->dead || !eligible(e->node, e->born)) continue;
         if (e->update) {
+            ++visualGeneration;  // an animation step (particles, skeletons) moves what it shows
             e->update(dt);
             continue;
         }

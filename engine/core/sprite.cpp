@@ -13,6 +13,7 @@ Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
 Sprite::Sprite(const std::string& file) : Sprite() { setPicture(file); }
 
 void Sprite::setPicture(const std::string& file) {
+    if (file != file_) dirty();
     file_ = file;
     if (file.empty()) {
         picture_ = nullptr;

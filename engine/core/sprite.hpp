@@ -17,8 +17,8 @@ public:
     void setPicture(const std::string& file);
     [[nodiscard]] const std::string& pictureName() const { return file_; }
     [[nodiscard]] const Picture* picture() const { return picture_; }
-    void setFlippedX(bool f) { flipX_ = f; }
-    void setFlippedY(bool f) { flipY_ = f; }
+    void setFlippedX(bool f) { assign(flipX_, f); }
+    void setFlippedY(bool f) { assign(flipY_, f); }
     [[nodiscard]] bool flippedX() const { return flipX_; }
     [[nodiscard]] bool flippedY() const { return flipY_; }
     [[nodiscard]] const char* typeName() const override { return "Sprite"; }

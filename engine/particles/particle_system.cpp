@@ -40,6 +40,7 @@ void ParticleSystem::stopSystem() {
 void ParticleSystem::resetSystem() {
     if (!emitter_) return;
     emitter_->reset();
+    dirty();
     if (!updating_) {
         updating_ = true;
         scheduleUpdate([this](double dt) { advance(dt); });

@@ -13,7 +13,10 @@ namespace engine {
 
 class ClippingNode : public Node {
 public:
-    void setStencil(std::unique_ptr<DrawNode> stencil) { stencil_ = std::move(stencil); }
+    void setStencil(std::unique_ptr<DrawNode> stencil) {
+        stencil_ = std::move(stencil);
+        dirty();
+    }
     [[nodiscard]] DrawNode* stencil() const { return stencil_.get(); }
     [[nodiscard]] const char* typeName() const override { return "ClippingNode"; }
 

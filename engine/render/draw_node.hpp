@@ -18,7 +18,10 @@ public:
 
     // The rectangle spanned by two opposite corners, in either order.
     void drawSolidRect(Vec2 origin, Vec2 destination, Color color);
-    void clear() { rects_.clear(); }
+    void clear() {
+        rects_.clear();
+        dirty();
+    }
     [[nodiscard]] const std::vector<SolidRect>& rects() const { return rects_; }
     [[nodiscard]] const char* typeName() const override { return "DrawNode"; }
 

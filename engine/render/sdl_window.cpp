@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <string>
-#include <unordered_map>
 
-#include "engine/core/application.hpp"
 #include "engine/core/argb.hpp"
-#include "engine/core/director.hpp"
 #include "engine/core/log.hpp"
+#include "engine/render/sdl_canvas.hpp"
 
 namespace engine {
 namespace {
@@ -19,7 +18,7 @@ namespace {
 // Share of the usable desktop the window may take, leaving room for its frame.
 constexpr float kDesktopShare = 0.92f;
 constexpr SDL_Keycode kBackKeys[] = {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK};
-constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+constexpr SDL_Keycode kEnterKeys[] = {SDLK_RETURN, SDLK_KP_ENTER};
 // Drivers that open windows nobody sees: a display only when asked for by name.
 constexpr const char* kUnseenDrivers[] = {"offscreen", "dummy", "evdev"};
 // Window events that send the game to the background and bring it back. RESTORED also ends
@@ -27,6 +26,10 @@ constexpr const char* kUnseenDrivers[] = {"offscreen", "dummy", "evdev"};
 constexpr Uint8 kToBackground[] = {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN};
 constexpr Uint8 kToForeground[] = {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SHOWN,
                                    SDL_WINDOWEVENT_MAXIMIZED};
+// Window events after which the picture must be put up again.
+constexpr Uint8 kRepaint[] = {SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_EXPOSED,
+                              SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MAXIMIZED,
+                              SDL_WINDOWEVENT_SHOWN};
 
 template <typename T, std::size_t N>
 bool contains(const T (&table)[N], T value) {
@@ -39,172 +42,129 @@ std::string lower(const char* text) {
     return s;
 }
 
-struct Texture {
-    SDL_Texture* handle = nullptr;
-    const std::uint32_t* pixels = nullptr;  // to notice an Image reborn at the same address
-    int width = 0, height = 0;
-};
+// F11, or Alt with Enter: the usual ways to ask for fullscreen and back.
+bool isFullscreenShortcut(const SDL_Keysym& key) {
+    return key.sym == SDLK_F11 || ((key.mod & KMOD_ALT) != 0 && contains(kEnterKeys, key.sym));
+}
 
-SDL_FPoint toPixel(const Affine& m, float x, float y) {
-    const Vec2 p = m.apply(Vec2{x, y});
-    return {p.x, p.y};
+// The largest rectangle of the frame's shape inside w x h, centred.
+SDL_Rect fitted(int w, int h, Size frame) {
+    if (w <= 0 || h <= 0 || frame.width <= 0 || frame.height <= 0) return {0, 0, std::max(w, 0), std::max(h, 0)};
+    const double scale = std::min(double(w) / frame.width, double(h) / frame.height);
+    const int vw = std::clamp(int(std::lround(frame.width * scale)), 1, w);
+    const int vh = std::clamp(int(std::lround(frame.height * scale)), 1, h);
+    return {(w - vw) / 2, (h - vh) / 2, vw, vh};
 }
 
 }  // namespace
 
 struct SdlWindow::Impl {
     Size design = kDesignSize;
+    Size frame = kDesignSize;
     bool video = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    std::unordered_map<const Image*, Texture> textures;
-    DrawList last;
+    std::optional<SdlCanvas> canvas;
+    std::vector<WindowEvent> events;  // the front `handed` were given out by the last pump
+    std::size_t handed = 0;
     bool mouseDown = false;
     Vec2 lastTouch;
     bool input = true;
     bool background = false;
+    SDL_Keycode swallowRelease = SDLK_UNKNOWN;  // the shortcut's key, whose release is ours
+    bool repaint = false;
 
     ~Impl() {
-        dropTextures();
+        canvas.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    void dropTextures() {
-        for (auto& [image, t] : textures)
-            if (t.handle) SDL_DestroyTexture(t.handle);
-        textures.clear();
-    }
-
-    // The texture of an image, made on first use; null when SDL cannot hold it.
-    SDL_Texture* textureFor(const Image& img) {
-        Texture& t = textures[&img];
-        if (t.handle && t.pixels == img.argb.data() && t.width == img.width && t.height == img.height)
-            return t.handle;
-        if (t.handle) SDL_DestroyTexture(t.handle);
-        t = {};
-        t.handle = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                     img.width, img.height);
-        if (!t.handle) {
-            log(std::string("window: cannot make a texture of ") + std::to_string(img.width) + "x" +
-                std::to_string(img.height) + " (" + SDL_GetError() + ")");
-            return nullptr;
-        }
-        // Straight colours, for SDL's blend modes (the software renderer has no premultiplied one).
-        const std::vector<std::uint32_t> straight = straightPixels(img);
-        SDL_UpdateTexture(t.handle, nullptr, straight.data(), img.width * 4);
-        t.pixels = img.argb.data();
-        t.width = img.width;
-        t.height = img.height;
-        return t.handle;
-    }
-
-    [[nodiscard]] Affine worldToPixel() const {
+    [[nodiscard]] SDL_Rect viewport() const {
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        return {float(w) / design.width, 0, 0, -float(h) / design.height, 0, float(h)};
+        if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
+        return fitted(w, h, frame);
     }
 
-    void drawFrame(const DrawList& list) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_RenderClear(renderer);
-        const Affine toPixel = worldToPixel();
-        for (const DrawQuad& q : list.quads) {
-            const bool clipped = q.clip >= 0 && std::size_t(q.clip) < list.clips.size();
-            drawQuad(q, toPixel, clipped ? &list.clips[std::size_t(q.clip)] : nullptr);
-        }
-        SDL_RenderSetClipRect(renderer, nullptr);
+    void placeCanvas() {
+        if (canvas) canvas->place(viewport(), design);
     }
 
-    void drawQuad(const DrawQuad& q, const Affine& worldToPixel, const std::vector<Rect>* clip) {
-        if (q.tint.a == 0 || q.size.width <= 0 || q.size.height <= 0) return;
-        SDL_Texture* tex = nullptr;
-        if (q.image) {
-            if (q.image->width <= 0 || q.image->height <= 0) return;
-            tex = textureFor(*q.image);
-            if (!tex) return;
-        }
-        const Affine m = worldToPixel * q.transform;
-        const float w = q.size.width, h = q.size.height;
-        // Corners in local points and where they sit in the source (0..1, top row at y = h).
-        const float local[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-        const float fx[4] = {0, 1, 1, 0}, fy[4] = {1, 1, 0, 0};
-        const float iw = q.image ? float(q.image->width) : 1, ih = q.image ? float(q.image->height) : 1;
-        const SDL_Color colour{q.tint.r, q.tint.g, q.tint.b, q.tint.a};
-        SDL_Vertex v[4];
-        for (int i = 0; i < 4; ++i) {
-            const float sx = q.flipX ? 1 - fx[i] : fx[i], sy = q.flipY ? 1 - fy[i] : fy[i];
-            v[i].position = toPixel(m, local[i][0], local[i][1]);
-            v[i].color = colour;
-            v[i].tex_coord = {(q.source.minX() + sx * q.source.size.width) / iw,
-                              (q.source.minY() + sy * q.source.size.height) / ih};
-        }
-        const SDL_BlendMode mode = q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-        if (tex)
-            SDL_SetTextureBlendMode(tex, mode);
-        else
-            SDL_SetRenderDrawBlendMode(renderer, mode);
-        if (!clip) {
-            SDL_RenderGeometry(renderer, tex, v, 4, kQuadIndices, 6);
-            return;
-        }
-        // A union of rectangles: once per rectangle (the game's stencils do not overlap).
-        for (const Rect& r : *clip) {
-            const Vec2 lo = worldToPixel.apply(Vec2{r.minX(), r.maxY()});
-            const Vec2 hi = worldToPixel.apply(Vec2{r.maxX(), r.minY()});
-            const SDL_Rect px{int(std::lround(lo.x)), int(std::lround(lo.y)),
-                              int(std::lround(hi.x) - std::lround(lo.x)),
-                              int(std::lround(hi.y) - std::lround(lo.y))};
-            if (px.w <= 0 || px.h <= 0) continue;  // SDL would take an empty clip for none
-            SDL_RenderSetClipRect(renderer, &px);
-            SDL_RenderGeometry(renderer, tex, v, 4, kQuadIndices, 6);
-        }
-        SDL_RenderSetClipRect(renderer, nullptr);
+    void emit(WindowEvent::Kind kind, InputEvent input = {}) { events.push_back({kind, input}); }
+
+    void touch(InputEvent::Kind kind, Vec2 at) {
+        emit(WindowEvent::Kind::Input, {kind, at});
+        lastTouch = at;
     }
 
-    void queueKey(SDL_Keycode key) {
-        Director::get().queueKey(contains(kBackKeys, key) ? Key::Back : Key::Other);
+    // A held finger is lifted where it last was (leaving the app, input turned off).
+    void lift() {
+        if (!mouseDown) return;
+        mouseDown = false;
+        SDL_ShowCursor(SDL_ENABLE);
+        emit(WindowEvent::Kind::Input, {InputEvent::Kind::TouchEnded, lastTouch});
     }
 
     void setBackground(bool away) {
         if (away == background) return;
         background = away;
         // A finger held while the app leaves is lifted, or the tool would stay stuck to it.
-        if (away && mouseDown) {
-            mouseDown = false;
-            Director::get().queueTouchEnded(lastTouch);
-        }
-        Application* app = Application::instance();
-        if (!app) return;
-        if (away)
-            app->applicationDidEnterBackground();
-        else
-            app->applicationWillEnterForeground();
+        if (away) lift();
+        emit(away ? WindowEvent::Kind::Away : WindowEvent::Kind::Back);
     }
 
     void windowEvent(Uint8 what) {
         if (contains(kToBackground, what)) setBackground(true);
         if (contains(kToForeground, what)) setBackground(false);
+        if (contains(kRepaint, what)) repaint = true;
     }
 
     void mouse(const SDL_Event& e, Vec2 at) {
         const bool left = e.type == SDL_MOUSEMOTION || e.button.button == SDL_BUTTON_LEFT;
         if (!left) return;
-        Director& director = Director::get();
         if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown) {
             mouseDown = true;
-            director.queueTouchBegan(at);
+            SDL_ShowCursor(SDL_DISABLE);  // the tool in hand is what the child watches
+            touch(InputEvent::Kind::TouchBegan, at);
         } else if (e.type == SDL_MOUSEMOTION && mouseDown) {
-            director.queueTouchMoved(at);
+            touch(InputEvent::Kind::TouchMoved, at);
         } else if (e.type == SDL_MOUSEBUTTONUP && mouseDown) {
             mouseDown = false;
-            director.queueTouchEnded(at);
-        } else {
+            SDL_ShowCursor(SDL_ENABLE);
+            touch(InputEvent::Kind::TouchEnded, at);
+        }
+    }
+
+    void keyDown(const SDL_KeyboardEvent& k) {
+        if (k.repeat || !isFullscreenShortcut(k.keysym)) return;
+        swallowRelease = k.keysym.sym;
+        toggleFullscreen();
+    }
+
+    void keyUp(const SDL_KeyboardEvent& k) {
+        if (k.keysym.sym == swallowRelease) {
+            swallowRelease = SDLK_UNKNOWN;
             return;
         }
-        lastTouch = at;
+        if (!input || k.repeat) return;
+        emit(WindowEvent::Kind::Input, {InputEvent::Kind::Key, {}, contains(kBackKeys, k.keysym.sym) ? Key::Back : Key::Other});
+    }
+
+    void toggleFullscreen() {
+        if (!window) return;
+        const bool on = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (SDL_SetWindowFullscreen(window, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            log(std::string("window: cannot change fullscreen (") + SDL_GetError() + ")");
+        repaint = true;
+    }
+
+    void repaintNow() {
+        repaint = false;
+        if (!canvas || !canvas->hasFrame()) return;
+        placeCanvas();
+        canvas->show();
+        SDL_RenderPresent(renderer);
     }
 };
 
@@ -213,10 +173,11 @@ SdlWindow::~SdlWindow() = default;
 
 bool SdlWindow::isOpen() const { return impl_->renderer != nullptr; }
 
-bool SdlWindow::open(const char* title, Size design) {
+bool SdlWindow::open(const char* title, Size design, Size frame) {
     if (isOpen()) return true;
     Impl& s = *impl_;
     s.design = design;
+    s.frame = frame.width > 0 && frame.height > 0 ? frame : design;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (!s.video) {
@@ -230,10 +191,10 @@ bool SdlWindow::open(const char* title, Size design) {
     float fit = 1;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
-        fit = std::min({1.0f, kDesktopShare * float(usable.w) / design.width,
-                        kDesktopShare * float(usable.h) / design.height});
-    const int w = std::max(1, int(std::lround(design.width * fit)));
-    const int h = std::max(1, int(std::lround(design.height * fit)));
+        fit = std::min({1.0f, kDesktopShare * float(usable.w) / s.frame.width,
+                        kDesktopShare * float(usable.h) / s.frame.height});
+    const int w = std::max(1, int(std::lround(s.frame.width * fit)));
+    const int h = std::max(1, int(std::lround(s.frame.height * fit)));
     s.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s.window) {
@@ -248,10 +209,22 @@ bool SdlWindow::open(const char* title, Size design) {
         s.window = nullptr;
         return false;
     }
+    s.canvas.emplace(s.renderer);
+    s.placeCanvas();
     // Making the renderer may hide and show the window again: that was no trip away.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
     return true;
+}
+
+void SdlWindow::setIcon(const Image& icon) {
+    if (!impl_->window || icon.width <= 0 || icon.height <= 0) return;
+    std::vector<std::uint32_t> straight = straightPixels(icon);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        straight.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(impl_->window, surface);
+    SDL_FreeSurface(surface);
 }
 
 // SDL picks "offscreen" by itself when there is no X11 or Wayland display: a window there
@@ -263,23 +236,20 @@ bool SdlWindow::countsAsDisplay(const char* driver, const char* asked) {
     return !name.empty() && (!unseen || lower(asked).find(name) != std::string::npos);
 }
 
-bool SdlWindow::pumpEvents() {
+const std::vector<WindowEvent>& SdlWindow::pumpEvents() {
     Impl& s = *impl_;
-    bool open = true;
+    s.events.erase(s.events.begin(), s.events.begin() + std::ptrdiff_t(s.handed));
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT:
-            open = false;
-            break;
-        case SDL_WINDOWEVENT:
-            s.windowEvent(e.window.event);
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            s.setBackground(true);
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            s.setBackground(false);
+        case SDL_QUIT: s.emit(WindowEvent::Kind::Close); break;
+        case SDL_WINDOWEVENT: s.windowEvent(e.window.event); break;
+        case SDL_APP_WILLENTERBACKGROUND: s.setBackground(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: s.setBackground(false); break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            if (s.canvas) s.canvas->invalidate();
+            s.repaint = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -288,37 +258,42 @@ bool SdlWindow::pumpEvents() {
         case SDL_MOUSEMOTION:
             if (s.input) s.mouse(e, toDesign(e.motion.x, e.motion.y));
             break;
-        case SDL_KEYUP:
-            if (s.input && !e.key.repeat) s.queueKey(e.key.keysym.sym);
-            break;
-        default:
-            break;
+        case SDL_KEYDOWN: s.keyDown(e.key); break;
+        case SDL_KEYUP: s.keyUp(e.key); break;
+        default: break;
         }
     }
-    return open;
+    if (s.repaint) s.repaintNow();
+    s.handed = s.events.size();
+    return s.events;
 }
 
 void SdlWindow::setInputEnabled(bool on) {
     Impl& s = *impl_;
-    if (!on && s.mouseDown) Director::get().queueTouchEnded(s.lastTouch);
-    s.mouseDown = false;
+    if (!on) s.lift();
     s.input = on;
 }
 
 bool SdlWindow::inBackground() const { return impl_->background; }
 
-void SdlWindow::present(const DrawList& list) {
+void SdlWindow::present(DrawList& frame) {
+    Impl& s = *impl_;
     if (!isOpen()) return;
-    impl_->drawFrame(list);
-    SDL_RenderPresent(impl_->renderer);
-    impl_->last = list;
+    s.placeCanvas();
+    if (!s.canvas->take(frame) && !s.repaint) return;
+    s.repaint = false;
+    s.canvas->show();
+    SDL_RenderPresent(s.renderer);
 }
+
+double SdlWindow::lastRepaintShare() const { return impl_->canvas ? impl_->canvas->lastShare() : 0; }
 
 Image SdlWindow::screenshot() {
     Image img;
     if (!isOpen()) return img;
-    // The presented buffer is gone after a flip: draw the frame again and read it back.
-    impl_->drawFrame(impl_->last);
+    // The presented buffer is gone after a flip: put the frame up again and read it back.
+    impl_->placeCanvas();
+    impl_->canvas->show();
     const Size px = pixelSize();
     img.width = int(px.width);
     img.height = int(px.height);
@@ -331,7 +306,9 @@ Image SdlWindow::screenshot() {
     return img;
 }
 
-void SdlWindow::forgetTextures() { impl_->dropTextures(); }
+void SdlWindow::forgetTextures() {
+    if (impl_->canvas) impl_->canvas->dropTextures();
+}
 
 Size SdlWindow::pixelSize() const {
     int w = 0, h = 0;
@@ -339,12 +316,32 @@ Size SdlWindow::pixelSize() const {
     return {float(w), float(h)};
 }
 
+Rect SdlWindow::viewport() const {
+    const SDL_Rect v = impl_->viewport();
+    return {float(v.x), float(v.y), float(v.w), float(v.h)};
+}
+
+void SdlWindow::toggleFullscreen() { impl_->toggleFullscreen(); }
+
+bool SdlWindow::isFullscreen() const {
+    return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool SdlWindow::cursorShown() const { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+
 Vec2 SdlWindow::toDesign(int windowX, int windowY) const {
+    const Impl& s = *impl_;
     int w = 1, h = 1;
-    if (impl_->window) SDL_GetWindowSize(impl_->window, &w, &h);
-    const Size d = impl_->design;
-    return {(float(windowX) + 0.5f) * d.width / float(std::max(1, w)),
-            d.height - (float(windowY) + 0.5f) * d.height / float(std::max(1, h))};
+    if (s.window) SDL_GetWindowSize(s.window, &w, &h);
+    const Size px = pixelSize();
+    // Window points to drawing pixels (they differ on a high-density screen), then into
+    // the frame's place.
+    const float rx = px.width > 0 ? px.width / float(std::max(1, w)) : 1;
+    const float ry = px.height > 0 ? px.height / float(std::max(1, h)) : 1;
+    const SDL_Rect v = s.viewport();
+    const float vw = float(std::max(1, v.w)), vh = float(std::max(1, v.h));
+    return {((float(windowX) + 0.5f) * rx - float(v.x)) * s.design.width / vw,
+            s.design.height - ((float(windowY) + 0.5f) * ry - float(v.y)) * s.design.height / vh};
 }
 
 }  // namespace engine

@@ -101,6 +101,7 @@ bool SkeletonNode::setAnimation(int track, const std::string& name, bool loop) {
         return false;
     }
     animation_ = animation;
+    dirty();
     loop_ = loop;
     time_ = 0;
     pose_.apply(*animation_, 0);

@@ -292,3 +292,36 @@ TEST(SoftwareRenderer, PicturesBlendByTintAndOpacity) {
         }
     }
 }
+
+TEST(SoftwareRenderer, APictureCutManyWaysShowsEachCut) {
+    // A strip of 200 columns, each its own shade, shown one column a frame (a moving window).
+    Image strip = solidImage(200, 1, kBlack);
+    for (int x = 0; x < 200; ++x) setTexel(strip, x, 0, {std::uint8_t(x), 0, std::uint8_t(255 - x), 255});
+    DrawList list;
+    list.add(textured(strip, Rect(0, 0, 64, 64)));
+    Target t;
+    for (int x = 0; x < 200; x += 3) {
+        list.quads[0].source = Rect(float(x), 0, 1, 1);
+        t.render(list);
+        const Color want{std::uint8_t(x), 0, std::uint8_t(255 - x), 255};
+        ASSERT_TRUE(sameColor(t.pixel(20, 20), want)) << x << ": got " << str(t.pixel(20, 20));
+    }
+}
+
+TEST(SoftwareRenderer, ClipsOfAnEarlierFrameDoNotLinger) {
+    Target t;
+    DrawList clipped;
+    clipped.pushClip({Rect(0, 0, 10, 10)});
+    clipped.add(solid(Rect(0, 0, 64, 64), kRed));
+    clipped.popClip();
+    t.render(clipped);
+    EXPECT_COLOR(t.pixelAt({40, 40}), kBlack, 0);
+    DrawList open;
+    open.add(solid(Rect(0, 0, 64, 64), kGreen));
+    DrawList strayIndex = open;
+    strayIndex.quads[0].clip = 0;  // names a clip this frame does not have: drawn unclipped
+    for (const DrawList* list : {&open, &strayIndex}) {
+        t.render(*list);
+        EXPECT_COLOR(t.pixelAt({40, 40}), kGreen, 0);
+    }
+}

@@ -39,6 +39,22 @@ protected:
     SdlWindow window;
 };
 
+// Hands the window's events on as the runner does: inputs to the director, trips away and
+// back to the application. False once closing was asked for.
+bool pumpInto(SdlWindow& w) {
+    bool open = true;
+    for (const WindowEvent& e : w.pumpEvents()) {
+        Application* app = Application::instance();
+        switch (e.kind) {
+            case WindowEvent::Kind::Input: Director::get().queueInput(e.input); break;
+            case WindowEvent::Kind::Away: if (app) app->applicationDidEnterBackground(); break;
+            case WindowEvent::Kind::Back: if (app) app->applicationWillEnterForeground(); break;
+            case WindowEvent::Kind::Close: open = false; break;
+        }
+    }
+    return open;
+}
+
 // The one SDL window the fixture opened (the dummy driver numbers them from 1).
 SDL_Window* openWindow() {
     for (Uint32 id = 1; id < 256; ++id)
@@ -158,7 +174,7 @@ TEST_F(DummyWindow, MouseBecomesTouchesInDesignPoints) {
     up.button.x = w - 1;
     up.button.y = 0;  // top-right corner
     for (const SDL_Event& e : {down, move, up}) push(e);
-    ASSERT_TRUE(window.pumpEvents());
+    ASSERT_TRUE(pumpInto(window));
     Director::get().tick(1.0 / 60);
 
     ASSERT_EQ(seen.size(), 3u);
@@ -186,43 +202,65 @@ TEST_F(DummyWindow, BackKeysAndQuit) {
         e.key.keysym.sym = k;
         push(e);
     }
-    ASSERT_TRUE(window.pumpEvents());
+    ASSERT_TRUE(pumpInto(window));
     Director::get().tick(1.0 / 60);
     EXPECT_EQ(keys, (std::vector<Key>{Key::Back, Key::Back, Key::Back, Key::Other}));
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     push(quit);
-    EXPECT_FALSE(window.pumpEvents());
+    EXPECT_FALSE(pumpInto(window));
 }
 
-TEST_F(DummyWindow, ResizedWindowStillFitsExactly) {
+// Resized to any shape, the window shows the frame at its own shape, as large as fits, with
+// black bars; the design still fills that frame exactly, and the mouse maps through it.
+TEST_F(DummyWindow, ResizedWindowKeepsTheFrameShapeBetweenBars) {
+    struct Case {
+        const char* name;
+        int w, h;
+        Rect frame;  // where the 768 x 1024 frame shows, pixels from the top left
+    };
+    const Case cases[] = {
+        {"narrow: bars above and below", 300, 700, Rect(0, 150, 300, 400)},
+        {"wide: bars left and right", 900, 400, Rect(300, 0, 300, 400)},
+        {"the frame's own shape: no bars", 384, 512, Rect(0, 0, 384, 512)},
+    };
     SDL_Window* w = openWindow();
     ASSERT_NE(w, nullptr);
-    SDL_SetWindowSize(w, 300, 700);  // narrower than the design: stretched, not letterboxed
-    ASSERT_TRUE(window.pumpEvents());
-    const Size px = window.pixelSize();
-    ASSERT_EQ(px.width, 300);
-    ASSERT_EQ(px.height, 700);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_SetWindowSize(w, c.w, c.h);
+        ASSERT_TRUE(pumpInto(window));
+        ASSERT_EQ(window.pixelSize(), (Size{float(c.w), float(c.h)}));
+        EXPECT_EQ(window.viewport(), c.frame);
 
-    DrawList list;
-    list.add(solid(Rect(0, 0, 384, 512), kRed));
-    list.add(solid(Rect(384, 512, 384, 512), kGreen));
-    window.present(list);
-    const Image shot = window.screenshot();
-    ASSERT_EQ(shot.width, 300);
-    EXPECT_COLOR(pixel(shot, 2, 2), kRed, 0);
-    EXPECT_COLOR(pixel(shot, 380, 508), kRed, 0);
-    EXPECT_COLOR(pixel(shot, 388, 516), kGreen, 0);
-    EXPECT_COLOR(pixel(shot, 766, 1022), kGreen, 0);
-    EXPECT_COLOR(pixel(shot, 766, 2), kBlack, 0);
+        DrawList list;
+        list.add(solid(Rect(0, 0, 384, 512), kRed));
+        list.add(solid(Rect(384, 512, 384, 512), kGreen));
+        window.present(list);
+        const Image shot = window.screenshot();
+        ASSERT_EQ(shot.width, c.w);
+        auto at = [&](float fx, float fy) {  // a point of the frame, 0..1 from the top left
+            const int x = int(c.frame.minX() + fx * c.frame.size.width);
+            const int y = int(c.frame.minY() + fy * c.frame.size.height);
+            return render_test::texel(shot, x, y);
+        };
+        EXPECT_COLOR(at(0.02f, 0.98f), kRed, 0);
+        EXPECT_COLOR(at(0.48f, 0.52f), kRed, 0);
+        EXPECT_COLOR(at(0.52f, 0.48f), kGreen, 0);
+        EXPECT_COLOR(at(0.98f, 0.02f), kGreen, 0);
+        EXPECT_COLOR(at(0.98f, 0.98f), kBlack, 0);
+        if (c.frame.minY() > 0) EXPECT_COLOR(at(0.02f, -0.05f), kBlack, 0);  // a bar
+        if (c.frame.minX() > 0) EXPECT_COLOR(at(-0.05f, 0.98f), kBlack, 0);
 
-    const float tol = 2 * 1024.0f / 700;
-    const Vec2 lo = window.toDesign(0, 699), hi = window.toDesign(299, 0);
-    EXPECT_NEAR(lo.x, 0, tol);
-    EXPECT_NEAR(lo.y, 0, tol);
-    EXPECT_NEAR(hi.x, 768, tol);
-    EXPECT_NEAR(hi.y, 1024, tol);
+        const float tol = 2 * 1024.0f / c.frame.size.height;
+        const Vec2 lo = window.toDesign(int(c.frame.minX()), int(c.frame.maxY()) - 1);
+        const Vec2 hi = window.toDesign(int(c.frame.maxX()) - 1, int(c.frame.minY()));
+        EXPECT_NEAR(lo.x, 0, tol);
+        EXPECT_NEAR(lo.y, 0, tol);
+        EXPECT_NEAR(hi.x, 768, tol);
+        EXPECT_NEAR(hi.y, 1024, tol);
+    }
 }
 
 // Window events in turn, and how often the application heard of leaving and coming back.
@@ -244,12 +282,12 @@ TEST_F(DummyWindow, MinimizingSendsTheGameToTheBackground) {
         SCOPED_TRACE(c.name);
         CountingApp app;
         for (Uint8 what : c.events) push(windowEvent(what));
-        ASSERT_TRUE(window.pumpEvents());
+        ASSERT_TRUE(pumpInto(window));
         EXPECT_EQ(app.away, c.away);
         EXPECT_EQ(app.back, c.back);
         EXPECT_EQ(window.inBackground(), c.away > c.back);
         push(windowEvent(SDL_WINDOWEVENT_RESTORED));  // the next case starts in front
-        ASSERT_TRUE(window.pumpEvents());
+        ASSERT_TRUE(pumpInto(window));
     }
 }
 
@@ -261,7 +299,7 @@ TEST_F(DummyWindow, HeldTouchIsLiftedWhenTheAppLeaves) {
     push(mouseEvent(SDL_MOUSEMOTION, 20, 20));
     push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
     push(mouseEvent(SDL_MOUSEBUTTONUP, 30, 30));  // comes too late: the touch is over
-    ASSERT_TRUE(window.pumpEvents());
+    ASSERT_TRUE(pumpInto(window));
     Director::get().tick(1.0 / 60);
     EXPECT_EQ(seen.kinds(), "bme");
     EXPECT_EQ(seen.touches.back().second, seen.touches[1].second);  // lifted where it was
@@ -271,7 +309,7 @@ TEST_F(DummyWindow, WithoutInputOnlyClosingCounts) {
     Witness seen;
     seen.run();
     push(mouseEvent(SDL_MOUSEBUTTONDOWN, 10, 10));
-    ASSERT_TRUE(window.pumpEvents());
+    ASSERT_TRUE(pumpInto(window));
     window.setInputEnabled(false);  // the touch already down is lifted
     SDL_Event key{};
     key.type = SDL_KEYUP;
@@ -279,7 +317,7 @@ TEST_F(DummyWindow, WithoutInputOnlyClosingCounts) {
     for (const SDL_Event& e : {mouseEvent(SDL_MOUSEMOTION, 20, 20), mouseEvent(SDL_MOUSEBUTTONUP, 30, 30),
                                mouseEvent(SDL_MOUSEBUTTONDOWN, 40, 40), key})
         push(e);
-    ASSERT_TRUE(window.pumpEvents());
+    ASSERT_TRUE(pumpInto(window));
     Director::get().tick(1.0 / 60);
     EXPECT_EQ(seen.kinds(), "be");
     EXPECT_TRUE(seen.keys.empty());
@@ -287,7 +325,7 @@ TEST_F(DummyWindow, WithoutInputOnlyClosingCounts) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     push(quit);
-    EXPECT_FALSE(window.pumpEvents());
+    EXPECT_FALSE(pumpInto(window));
 }
 
 TEST(SdlWindowDriver, UnseenDriversCountOnlyWhenAskedFor) {
@@ -304,5 +342,103 @@ TEST(SdlWindowDriver, UnseenDriversCountOnlyWhenAskedFor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.driver ? c.driver : "(none)") + " / " + (c.asked ? c.asked : "(unset)"));
         EXPECT_EQ(SdlWindow::countsAsDisplay(c.driver, c.asked), c.display);
+    }
+}
+
+// Frames that differ in small places are repainted only there, and the window then shows
+// exactly what painting the whole frame would.
+TEST_F(DummyWindow, SmallChangesRepaintOnlyTheirPlaceAndLookTheSameAsAWholeFrame) {
+    const Image texture = solidImage(8, 8, kGreen);
+    auto frame = [&](float buttonX, std::uint8_t titleAlpha) {
+        DrawList l;
+        l.add(solid(Rect(0, 0, 768, 1024), kBlue));
+        DrawQuad title = solid(Rect(100, 800, 300, 100), kWhite);
+        title.tint.a = titleAlpha;
+        l.add(title);
+        DrawQuad button = solid(Rect(buttonX, 300, 120, 120), kWhite);
+        button.image = &texture;
+        button.source = Rect(0, 0, 8, 8);
+        l.add(button);
+        return l;
+    };
+    struct Step {
+        const char* name;
+        float buttonX;
+        std::uint8_t titleAlpha;
+        double mostShare;
+    };
+    const Step steps[] = {
+        {"the first frame is painted whole", 500, 255, 1.0},
+        {"the same frame again paints nothing", 500, 255, 0.0},
+        {"the button moves", 505, 255, 0.05},
+        {"the title fades while the button moves back", 500, 128, 0.1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        DrawList list = frame(s.buttonX, s.titleAlpha);
+        window.present(list);
+        EXPECT_LE(window.lastRepaintShare(), s.mostShare);
+        const Image partial = window.screenshot();
+        window.forgetTextures();  // paints the last frame whole for the next read
+        const Image whole = window.screenshot();
+        ASSERT_EQ(partial.argb.size(), whole.argb.size());
+        EXPECT_TRUE(partial.argb == whole.argb);
+    }
+}
+
+TEST_F(DummyWindow, TheCursorHidesWhileTheFingerIsDown) {
+    Witness seen;
+    seen.run();
+    ASSERT_TRUE(window.cursorShown());
+    push(mouseEvent(SDL_MOUSEBUTTONDOWN, 10, 10));
+    ASSERT_TRUE(pumpInto(window));
+    EXPECT_FALSE(window.cursorShown());
+    push(mouseEvent(SDL_MOUSEMOTION, 20, 20));
+    ASSERT_TRUE(pumpInto(window));
+    EXPECT_FALSE(window.cursorShown());
+    push(mouseEvent(SDL_MOUSEBUTTONUP, 20, 20));
+    ASSERT_TRUE(pumpInto(window));
+    EXPECT_TRUE(window.cursorShown());
+
+    push(mouseEvent(SDL_MOUSEBUTTONDOWN, 10, 10));  // held while the app leaves
+    push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    ASSERT_TRUE(pumpInto(window));
+    EXPECT_TRUE(window.cursorShown());
+}
+
+// F11 and Alt+Enter turn fullscreen on and off; their keys never reach the game, Enter
+// alone does.
+TEST_F(DummyWindow, FullscreenShortcutsToggleAndStayOutOfTheGame) {
+    Witness seen;
+    seen.run();
+    auto key = [&](Uint32 type, SDL_Keycode sym, Uint16 mod) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        push(e);
+    };
+    struct Case {
+        const char* name;
+        SDL_Keycode sym;
+        Uint16 mod;
+        bool fullscreenAfter;
+        std::size_t keysHeard;
+    };
+    const Case cases[] = {
+        {"F11", SDLK_F11, KMOD_NONE, true, 0},
+        {"F11 again", SDLK_F11, KMOD_NONE, false, 0},
+        {"Alt+Enter", SDLK_RETURN, KMOD_LALT, true, 0},
+        {"Enter alone", SDLK_RETURN, KMOD_NONE, true, 1},
+        {"Alt+Enter on the keypad", SDLK_KP_ENTER, KMOD_RALT, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        key(SDL_KEYDOWN, c.sym, c.mod);
+        key(SDL_KEYUP, c.sym, c.mod);
+        ASSERT_TRUE(pumpInto(window));
+        Director::get().tick(1.0 / 60);
+        EXPECT_EQ(window.isFullscreen(), c.fullscreenAfter);
+        EXPECT_EQ(seen.keys.size(), c.keysHeard);
     }
 }

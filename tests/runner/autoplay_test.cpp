@@ -26,11 +26,7 @@ std::string running() { return director().runningScene() ? director().runningSce
 struct Visit {
     explicit Visit(int op) : op(op) { opened = player.open(op); }
 
-    [[nodiscard]] bool operationOnStack() const {
-        for (const engine::Scene* s : director().sceneStack())
-            if (s->name() == "Surgery" + std::to_string(op)) return true;
-        return false;
-    }
+    [[nodiscard]] bool operationOnStack() const { return runner::onStack(runner::operationScene(op)); }
 
     // The autoplay plays until `ready` holds; false when the operation ended first.
     bool playUntil(const std::function<bool()>& ready, double limit = 600) {

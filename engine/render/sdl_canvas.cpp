@@ -1,0 +1,223 @@
+#include "engine/render/sdl_canvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/argb.hpp"
+#include "engine/core/log.hpp"
+#include "engine/render/damage.hpp"
+
+namespace engine {
+namespace {
+
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+// Repainted boxes grow by this many pixels: a filtered edge reaches one pixel beyond its box.
+constexpr int kAreaMargin = 2;
+
+SDL_FPoint toPixel(const Affine& m, float x, float y) {
+    const Vec2 p = m.apply(Vec2{x, y});
+    return {p.x, p.y};
+}
+
+bool meet(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+    return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE;
+}
+
+}  // namespace
+
+SdlCanvas::~SdlCanvas() {
+    dropTextures();
+    if (canvas_) SDL_DestroyTexture(canvas_);
+}
+
+void SdlCanvas::dropTextures() {
+    for (auto& [image, t] : textures_)
+        if (t.handle) SDL_DestroyTexture(t.handle);
+    textures_.clear();
+    stale_ = true;
+}
+
+// The texture of an image, made on first use; null when SDL cannot hold it.
+SDL_Texture* SdlCanvas::textureFor(const Image& img) {
+    Texture& t = textures_[&img];
+    if (t.handle && t.pixels == img.argb.data() && t.width == img.width && t.height == img.height)
+        return t.handle;
+    if (t.handle) SDL_DestroyTexture(t.handle);
+    t = {};
+    t.handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                 img.width, img.height);
+    if (!t.handle) {
+        log(std::string("window: cannot make a texture of ") + std::to_string(img.width) + "x" +
+            std::to_string(img.height) + " (" + SDL_GetError() + ")");
+        return nullptr;
+    }
+    // Straight colours, for SDL's blend modes (the software renderer has no premultiplied one).
+    const std::vector<std::uint32_t> straight = straightPixels(img);
+    SDL_UpdateTexture(t.handle, nullptr, straight.data(), img.width * 4);
+    t.pixels = img.argb.data();
+    t.width = img.width;
+    t.height = img.height;
+    return t.handle;
+}
+
+void SdlCanvas::place(SDL_Rect viewport, Size design) {
+    const bool resized = viewport.w != viewport_.w || viewport.h != viewport_.h || !(design == design_);
+    viewport_ = viewport;
+    design_ = design;
+    if (!resized) return;
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = nullptr;
+    stale_ = true;
+}
+
+bool SdlCanvas::ensureCanvas() {
+    if (canvas_) return true;
+    if (noTargets_ || viewport_.w <= 0 || viewport_.h <= 0) return false;
+    if (SDL_RenderTargetSupported(renderer_) == SDL_TRUE)
+        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    viewport_.w, viewport_.h);
+    if (!canvas_) {
+        noTargets_ = true;  // asked once: every frame is drawn whole from now on
+        return false;
+    }
+    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);  // copied one texel a pixel
+    stale_ = true;
+    return true;
+}
+
+Affine SdlCanvas::designToPixel(int offsetX, int offsetY) const {
+    const float sx = float(viewport_.w) / design_.width, sy = float(viewport_.h) / design_.height;
+    return {sx, 0, 0, -sy, float(offsetX), float(offsetY + viewport_.h)};
+}
+
+std::vector<SDL_Rect> SdlCanvas::pixelAreas(const std::vector<Rect>& world) const {
+    const Affine m = designToPixel(0, 0);
+    const SDL_Rect whole{0, 0, viewport_.w, viewport_.h};
+    std::vector<SDL_Rect> out;
+    for (const Rect& r : world) {
+        const Rect px = m.apply(r);
+        const int x0 = int(std::floor(px.minX())) - kAreaMargin, y0 = int(std::floor(px.minY())) - kAreaMargin;
+        const int x1 = int(std::ceil(px.maxX())) + kAreaMargin, y1 = int(std::ceil(px.maxY())) + kAreaMargin;
+        SDL_Rect area;
+        if (meet({x0, y0, x1 - x0, y1 - y0}, whole, area)) out.push_back(area);
+    }
+    return out;
+}
+
+bool SdlCanvas::take(DrawList& frame) {
+    const bool whole = !ensureCanvas() || stale_ || !hasFrame_;
+    std::vector<SDL_Rect> areas;
+    if (whole) {
+        areas.push_back({0, 0, viewport_.w, viewport_.h});
+    } else {
+        areas = pixelAreas(changedAreas(last_, frame));
+    }
+    std::swap(last_, frame);
+    hasFrame_ = true;
+    double painted = 0;
+    for (const SDL_Rect& a : areas) painted += double(a.w) * a.h;
+    share_ = viewport_.w > 0 && viewport_.h > 0 ? painted / (double(viewport_.w) * viewport_.h) : 0;
+    if (areas.empty()) return false;
+    if (canvas_) {
+        SDL_SetRenderTarget(renderer_, canvas_);
+        paint(areas, designToPixel(0, 0));
+        SDL_SetRenderTarget(renderer_, nullptr);
+        stale_ = false;
+    }
+    return true;
+}
+
+void SdlCanvas::show() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (!hasFrame_) return;
+    if (canvas_ && stale_) {
+        SDL_SetRenderTarget(renderer_, canvas_);
+        paint({{0, 0, viewport_.w, viewport_.h}}, designToPixel(0, 0));
+        SDL_SetRenderTarget(renderer_, nullptr);
+        stale_ = false;
+    }
+    if (canvas_) {
+        SDL_RenderCopy(renderer_, canvas_, nullptr, &viewport_);
+    } else {
+        paint({viewport_}, designToPixel(viewport_.x, viewport_.y));
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// Each area is cleared to black and every quad that reaches it is drawn again, clipped to it.
+void SdlCanvas::paint(const std::vector<SDL_Rect>& areas, const Affine& toPixel) {
+    for (const SDL_Rect& area : areas) {
+        SDL_RenderSetClipRect(renderer_, &area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &area);
+        for (const DrawQuad& q : last_.quads) {
+            const bool clipped = q.clip >= 0 && std::size_t(q.clip) < last_.clips.size();
+            drawQuad(q, toPixel, clipped ? &last_.clips[std::size_t(q.clip)] : nullptr, area);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlCanvas::drawQuad(const DrawQuad& q, const Affine& worldToPixel, const std::vector<Rect>* clip,
+                         const SDL_Rect& area) {
+    if (q.tint.a == 0 || q.size.width <= 0 || q.size.height <= 0) return;
+    const Affine m = worldToPixel * q.transform;
+    const float w = q.size.width, h = q.size.height;
+    // Corners in local points and where they sit in the source (0..1, top row at y = h).
+    const float local[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    const float fx[4] = {0, 1, 1, 0}, fy[4] = {1, 1, 0, 0};
+    SDL_Vertex v[4];
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = toPixel(m, local[i][0], local[i][1]);
+        x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+    }
+    const SDL_Rect reach{int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1 - x0)) + 3,
+                         int(std::ceil(y1 - y0)) + 3};
+    SDL_Rect inside;
+    if (!meet(reach, area, inside)) return;
+    SDL_Texture* tex = nullptr;
+    if (q.image) {
+        if (q.image->width <= 0 || q.image->height <= 0) return;
+        tex = textureFor(*q.image);
+        if (!tex) return;
+    }
+    const float iw = q.image ? float(q.image->width) : 1, ih = q.image ? float(q.image->height) : 1;
+    const SDL_Color colour{q.tint.r, q.tint.g, q.tint.b, q.tint.a};
+    for (int i = 0; i < 4; ++i) {
+        const float sx = q.flipX ? 1 - fx[i] : fx[i], sy = q.flipY ? 1 - fy[i] : fy[i];
+        v[i].color = colour;
+        v[i].tex_coord = {(q.source.minX() + sx * q.source.size.width) / iw,
+                          (q.source.minY() + sy * q.source.size.height) / ih};
+    }
+    const SDL_BlendMode mode = q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (tex)
+        SDL_SetTextureBlendMode(tex, mode);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    if (!clip) {
+        SDL_RenderGeometry(renderer_, tex, v, 4, kQuadIndices, 6);
+        return;
+    }
+    // A union of rectangles: once per rectangle (the game's stencils do not overlap).
+    for (const Rect& r : *clip) {
+        const Vec2 lo = worldToPixel.apply(Vec2{r.minX(), r.maxY()});
+        const Vec2 hi = worldToPixel.apply(Vec2{r.maxX(), r.minY()});
+        const SDL_Rect px{int(std::lround(lo.x)), int(std::lround(lo.y)),
+                          int(std::lround(hi.x) - std::lround(lo.x)),
+                          int(std::lround(hi.y) - std::lround(lo.y))};
+        SDL_Rect cut;
+        if (!meet(px, area, cut)) continue;  // SDL would take an empty clip for none
+        SDL_RenderSetClipRect(renderer_, &cut);
+        SDL_RenderGeometry(renderer_, tex, v, 4, kQuadIndices, 6);
+    }
+    SDL_RenderSetClipRect(renderer_, &area);
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+// Inside the SDL window: its drawing. Each picture becomes a texture once, on its first
+// drawing. Frames are painted into a canvas texture of the frame's pixel size that keeps the
+// last frame, so a new frame repaints only the boxes where it differs from the last; the
+// canvas is then copied into the window between plain bars. A renderer without render
+// targets draws every frame whole, straight into the window.
+#pragma once
+
+#include <SDL.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/picture.hpp"
+#include "engine/render/draw_list.hpp"
+
+namespace engine {
+
+class SdlCanvas {
+public:
+    explicit SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~SdlCanvas();
+    SdlCanvas(const SdlCanvas&) = delete;
+    SdlCanvas& operator=(const SdlCanvas&) = delete;
+
+    // Where the frame goes in the window, in pixels; a new size starts the canvas afresh.
+    void place(SDL_Rect viewport, Size design);
+    // Paints where `frame` differs from the last frame and keeps it; `frame` gets the old
+    // one back. False when nothing differed.
+    bool take(DrawList& frame);
+    // The canvas was lost (a device reset): everything is painted again on the next show.
+    void invalidate() { stale_ = true; }
+    // Onto the window's back buffer: bars and the frame. The caller presents.
+    void show();
+    [[nodiscard]] double lastShare() const { return share_; }
+    [[nodiscard]] bool hasFrame() const { return hasFrame_; }
+    void dropTextures();
+
+private:
+    struct Texture {
+        SDL_Texture* handle = nullptr;
+        const std::uint32_t* pixels = nullptr;  // to notice an Image reborn at the same address
+        int width = 0, height = 0;
+    };
+
+    [[nodiscard]] SDL_Texture* textureFor(const Image& img);
+    bool ensureCanvas();
+    [[nodiscard]] std::vector<SDL_Rect> pixelAreas(const std::vector<Rect>& world) const;
+    void paint(const std::vector<SDL_Rect>& areas, const Affine& toPixel);
+    void drawQuad(const DrawQuad& q, const Affine& toPixel, const std::vector<Rect>* clip,
+                  const SDL_Rect& area);
+    [[nodiscard]] Affine designToPixel(int offsetX, int offsetY) const;
+
+    SDL_Renderer* renderer_;
+    std::unordered_map<const Image*, Texture> textures_;
+    SDL_Texture* canvas_ = nullptr;
+    bool noTargets_ = false;  // the renderer cannot draw into textures
+    bool stale_ = true;       // the canvas does not hold the last frame
+    SDL_Rect viewport_{0, 0, 0, 0};
+    Size design_{768, 1024};
+    DrawList last_;
+    bool hasFrame_ = false;
+    double share_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+// Where two frames differ: the boxes a window repaints cover every quad that changed, came
+// or went, and leave alone what stayed the same.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/render/damage.hpp"
+
+using namespace engine;
+
+namespace {
+
+DrawQuad box(Rect r, std::uint8_t shade = 200) {
+    DrawQuad q;
+    q.size = r.size;
+    q.source = Rect(0, 0, r.size.width, r.size.height);
+    q.transform = Affine::translation(r.origin);
+    q.tint = {shade, shade, shade, 255};
+    return q;
+}
+
+// A screen background, two far-apart buttons and a mascot in between.
+DrawList menu() {
+    DrawList l;
+    l.add(box(Rect(0, 0, 768, 1024), 90));
+    l.add(box(Rect(20, 900, 100, 100)));
+    l.add(box(Rect(300, 400, 200, 250)));
+    l.add(box(Rect(650, 20, 100, 100)));
+    return l;
+}
+
+bool covered(const std::vector<Rect>& areas, const Rect& r) {
+    for (const Rect& a : areas)
+        if (a.minX() <= r.minX() && a.minY() <= r.minY() && a.maxX() >= r.maxX() && a.maxY() >= r.maxY())
+            return true;
+    return false;
+}
+
+float coveredArea(const std::vector<Rect>& areas) {
+    float sum = 0;
+    for (const Rect& a : areas) sum += a.size.width * a.size.height;
+    return sum;
+}
+
+struct Case {
+    const char* name;
+    std::function<void(DrawList&)> change;
+    std::vector<Rect> mustCover;
+    float mostArea;  // an upper bound on what is repainted
+};
+
+}  // namespace
+
+TEST(Damage, RepaintsWhatChangedAndNothingElse) {
+    const Case cases[] = {
+        {"nothing changed", [](DrawList&) {}, {}, 0},
+        {"the mascot moved up",
+         [](DrawList& l) { l.quads[2].transform = Affine::translation({300, 410}); },
+         {Rect(300, 400, 200, 250), Rect(300, 410, 200, 250)}, 200 * 260},
+        {"a button fades a little", [](DrawList& l) { l.quads[3].tint.a = 254; }, {Rect(650, 20, 100, 100)}, 100 * 100},
+        {"a sparkle appears in the middle",
+         [](DrawList& l) { l.quads.insert(l.quads.begin() + 2, box(Rect(600, 600, 30, 30))); },
+         {Rect(600, 600, 30, 30)}, 30 * 30},
+        {"the top button is gone", [](DrawList& l) { l.quads.erase(l.quads.begin() + 1); }, {Rect(20, 900, 100, 100)}, 100 * 100},
+        {"both buttons pulse: two small boxes, not one spanning the screen",
+         [](DrawList& l) {
+             l.quads[1].transform = Affine::translation({22, 902});
+             l.quads[3].transform = Affine::translation({652, 22});
+         },
+         {Rect(20, 900, 102, 102), Rect(650, 20, 102, 102)}, 2 * 102 * 102},
+        {"a clip around the mascot narrows",
+         [](DrawList& l) {
+             const DrawList all = l;
+             l.clear();
+             for (std::size_t i = 0; i < all.quads.size(); ++i) {
+                 if (i == 2) l.pushClip({Rect(350, 450, 50, 50)});
+                 l.add(all.quads[i]);
+                 if (i == 2) l.popClip();
+             }
+         },
+         {Rect(300, 400, 200, 250)}, 200 * 250},
+        {"the fade's veil over everything",
+         [](DrawList& l) { l.add(box(Rect(0, 0, 768, 1024), 0)); }, {Rect(0, 0, 768, 1024)}, 768 * 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DrawList before = menu();
+        DrawList after = menu();
+        c.change(after);
+        const std::vector<Rect> areas = changedAreas(before, after);
+        for (const Rect& r : c.mustCover) EXPECT_TRUE(covered(areas, r)) << r.minX() << "," << r.minY();
+        EXPECT_LE(coveredArea(areas), c.mostArea);
+    }
+}
+
+TEST(Damage, ManyScatteredChangesMergeIntoAFewBoxesThatStillCoverThem) {
+    DrawList before, after;
+    for (int i = 0; i < 40; ++i) {
+        const Rect r(float(i % 8) * 90, float(i / 8) * 200, 40, 40);
+        before.add(box(r));
+        after.add(box(Rect(r.minX() + 5, r.minY(), 40, 40)));
+    }
+    const std::vector<Rect> areas = changedAreas(before, after, 6);
+    EXPECT_LE(areas.size(), 6u);
+    for (const DrawQuad& q : after.quads) EXPECT_TRUE(covered(areas, quadBounds(after, q)));
+    for (const DrawQuad& q : before.quads) EXPECT_TRUE(covered(areas, quadBounds(before, q)));
+}

@@ -1,0 +1,129 @@
+// The real window on a private X display, played as a user would with xdotool: resizing
+// keeps the frame's shape between bars, F11 goes fullscreen and back, Escape in the menu
+// leaves with status 0, and a replay that ends in the autoplay still hears SIGTERM.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <string>
+
+#include "x_session.hpp"
+
+namespace {
+
+using xtest::Box;
+
+constexpr int kScreenW = 1366, kScreenH = 768;
+constexpr double kFrameShape = 768.0 / 1024.0;  // the default frame, portrait
+constexpr double kStartSeconds = 20;  // the program starts and shows the loading screen
+constexpr double kMenuSeconds = 15;   // the loading screen, then the menu with its title
+
+class RealWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { x = new xtest::XSession(kScreenW, kScreenH); }
+    static void TearDownTestSuite() {
+        delete x;
+        x = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(x->ok()) << "Xvfb and evilwm are needed (scripts/deps.sh installs them)";
+        home = std::filesystem::temp_directory_path() / ("clinic_window_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(home);
+    }
+    void TearDown() override { std::filesystem::remove_all(home); }
+
+    std::unique_ptr<xtest::Child> start(std::vector<std::string> args = {}) {
+        args.insert(args.begin(), CLINIC_BINARY);
+        return std::make_unique<xtest::Child>(
+            args,
+            std::vector<std::string>{"DISPLAY=" + x->display(), "SDL_AUDIODRIVER=dummy",
+                                     "XDG_DATA_HOME=" + home.string(), "HOME=" + home.string()},
+            events().string());
+    }
+    std::filesystem::path events() const { return home / "events.jsonl"; }
+    // The program printed a line holding `text`.
+    bool printed(const std::string& text) const {
+        std::ifstream in(events());
+        for (std::string line; std::getline(in, line);)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    // The frame inside the window: the lit pixels (the bars are black).
+    Box frameIn(const std::string& window) const { return x->litBox(x->geometry(window)); }
+
+    static xtest::XSession* x;
+    std::filesystem::path home;
+};
+
+xtest::XSession* RealWindow::x = nullptr;
+
+double shape(const Box& b) { return b.h > 0 ? double(b.w) / b.h : 0; }
+
+// The frame fills the window along one side, keeps its shape and sits in the middle.
+::testing::AssertionResult fitsBetweenBars(const Box& window, const Box& frame) {
+    const bool full = std::abs(frame.w - window.w) <= 2 || std::abs(frame.h - window.h) <= 2;
+    const bool shaped = std::abs(shape(frame) - kFrameShape) < 0.02;
+    const int left = frame.x - window.x, right = window.x + window.w - frame.x - frame.w;
+    const int top = frame.y - window.y, bottom = window.y + window.h - frame.y - frame.h;
+    const bool centred = std::abs(left - right) <= 2 && std::abs(top - bottom) <= 2;
+    if (full && shaped && centred) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "window " << window.w << "x" << window.h << " at " << window.x << "," << window.y << ", frame "
+           << frame.w << "x" << frame.h << " at " << frame.x << "," << frame.y;
+}
+
+}  // namespace
+
+TEST_F(RealWindow, ResizeKeepsTheShapeF11GoesFullscreenAndBackEscapeLeaves) {
+    auto game = start();
+    const std::string window = x->findWindow("Smile Clinic", kStartSeconds);
+    ASSERT_FALSE(window.empty());
+    // The title says its name once it has landed in the menu.
+    ASSERT_TRUE(xtest::eventually(kMenuSeconds, [&] { return printed("TitleVac.mp3"); }));
+
+    struct Size {
+        int w, h;
+    };
+    for (const Size s : {Size{900, 500}, Size{400, 700}, Size{700, 700}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        x->xdotool({"windowsize", window, std::to_string(s.w), std::to_string(s.h)});
+        ASSERT_TRUE(xtest::eventually(5, [&] {
+            const Box g = x->geometry(window);
+            return g.w == s.w && g.h == s.h && fitsBetweenBars(g, frameIn(window));
+        }));
+        EXPECT_TRUE(fitsBetweenBars(x->geometry(window), frameIn(window)));
+    }
+
+    x->xdotool({"key", "--window", window, "F11"});
+    EXPECT_TRUE(xtest::eventually(5, [&] {
+        const Box g = x->geometry(window);
+        return g.w == kScreenW && g.h == kScreenH && fitsBetweenBars(g, frameIn(window));
+    })) << "fullscreen: " << x->geometry(window).w << "x" << x->geometry(window).h;
+    x->xdotool({"key", "--window", window, "F11"});
+    EXPECT_TRUE(xtest::eventually(5, [&] {
+        const Box g = x->geometry(window);
+        return g.w == 700 && g.h == 700;
+    })) << "back from fullscreen: " << x->geometry(window).w << "x" << x->geometry(window).h;
+
+    x->xdotool({"key", "--window", window, "Escape"});  // the menu's back key: the host's exit
+    EXPECT_EQ(game->waitExit(10), std::optional<int>(0));
+}
+
+TEST_F(RealWindow, AReplayEndingInTheAutoplayStillEndsOnSigterm) {
+    const std::filesystem::path script = home / "tour.script";
+    std::ofstream(script) << "seed 2\nwait 7\ntap-node HelloWorld/playButton\nwait 5\nautoplay 600\n";
+    auto replay = start({"--replay", script.string()});
+    const std::string window = x->findWindow("Smile Clinic", kStartSeconds);
+    ASSERT_FALSE(window.empty());
+    // In the waiting room, then past the script's last wait: the autoplay runs.
+    ASSERT_TRUE(xtest::eventually(30, [&] { return printed(R"("scene":"LevelScreen")"); }));
+    std::this_thread::sleep_for(std::chrono::seconds(7));
+    ASSERT_TRUE(replay->running());
+    replay->signal(SIGTERM);
+    EXPECT_EQ(replay->waitExit(10), std::optional<int>(0));
+}
