@@ -259,12 +259,14 @@ private:
     Source solid;
     PixmanImage opacity, tint;
     PixelRect whole;
-    std::vector<Clip> clips;
+    std::vector<Clip> clips;  // kept from frame to frame; this frame's are the first liveClips
+    std::size_t liveClips = 0;
     std::vector<PixelRect> scratch;
 };
 
 void SoftwareRenderer::Compositor::prepareClips(const DrawList& list, const Affine& worldToPixel) {
     if (clips.size() < list.clips.size()) clips.resize(list.clips.size());
+    liveClips = list.clips.size();
     for (std::size_t i = 0; i < list.clips.size(); ++i) {
         scratch.clear();
         for (const Rect& r : list.clips[i]) {
@@ -289,7 +291,7 @@ void SoftwareRenderer::Compositor::prepareClips(const DrawList& list, const Affi
 }
 
 std::span<const PixelRect> SoftwareRenderer::Compositor::clipBoxes(int clip) const {
-    if (clip < 0 || std::size_t(clip) >= clips.size()) return {&whole, 1};
+    if (clip < 0 || std::size_t(clip) >= liveClips) return {&whole, 1};
     return clips[std::size_t(clip)].boxes;
 }
 
