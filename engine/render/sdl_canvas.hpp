@@ -1,5 +1,5 @@
 // Inside the SDL window: its drawing. Each picture becomes a texture once, on its first
-// drawing. Frames are painted into a canvas texture of the frame's pixel size that keeps the
+// drawing (and its decoded copy goes, see PictureTextures). Frames are painted into a canvas texture of the frame's pixel size that keeps the
 // last frame, so a new frame repaints only the boxes where it differs from the last; the
 // canvas is then copied into the window between plain bars. A renderer without render
 // targets draws every frame whole, straight into the window.
@@ -13,12 +13,13 @@
 #include "engine/core/math.hpp"
 #include "engine/core/picture.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/render/picture_textures.hpp"
 
 namespace engine {
 
 class SdlCanvas {
 public:
-    explicit SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) { pictures_.listen(); }
     ~SdlCanvas();
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;
@@ -53,6 +54,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::unordered_map<const Image*, Texture> textures_;
+    PictureTextures pictures_;  // quads that carry only their picture
     SDL_Texture* canvas_ = nullptr;
     bool noTargets_ = false;  // the renderer cannot draw into textures
     bool stale_ = true;       // the canvas does not hold the last frame
