@@ -1,24 +1,30 @@
-// Inside the SDL window: its drawing. Each picture becomes a texture once, on its first
-// drawing. Frames are painted into a canvas texture of the frame's pixel size that keeps the
-// last frame, so a new frame repaints only the boxes where it differs from the last; the
-// canvas is then copied into the window between plain bars. A renderer without render
-// targets draws every frame whole, straight into the window.
+// Inside the SDL window: its drawing. Frames are painted into a canvas texture of the
+// frame's pixel size that keeps the last frame, so a new frame repaints only the boxes where
+// it differs from the last; the canvas is then copied into the window between plain bars.
+// On a GPU the boxes are redrawn by SDL into a render-target canvas (each picture becomes a
+// texture once, on its first drawing). On SDL's software renderer, whose own triangle
+// drawing is slow, our software renderer draws them and only those boxes are uploaded into
+// a streaming canvas. A renderer with neither draws every frame whole, straight into the
+// window.
 #pragma once
 
 #include <SDL.h>
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.hpp"
 #include "engine/core/picture.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/render/software_renderer.hpp"
 
 namespace engine {
 
 class SdlCanvas {
 public:
-    explicit SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // With `ownRaster`, our software renderer draws the frames (SDL's software renderer).
+    SdlCanvas(SDL_Renderer* renderer, bool ownRaster) : renderer_(renderer), ownRaster_(ownRaster) {}
     ~SdlCanvas();
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;
@@ -47,11 +53,15 @@ private:
     bool ensureCanvas();
     [[nodiscard]] std::vector<SDL_Rect> pixelAreas(const std::vector<Rect>& world) const;
     void paint(const std::vector<SDL_Rect>& areas, const Affine& toPixel);
+    void rasterize(const std::vector<SDL_Rect>& areas);
     void drawQuad(const DrawQuad& q, const Affine& toPixel, const std::vector<Rect>* clip,
                   const SDL_Rect& area);
     [[nodiscard]] Affine designToPixel(int offsetX, int offsetY) const;
 
     SDL_Renderer* renderer_;
+    bool ownRaster_;
+    std::unique_ptr<SoftwareRenderer> raster_;  // ownRaster_: at the canvas's size
+    DrawList restricted_;                       // ownRaster_: the frame seen through the boxes
     std::unordered_map<const Image*, Texture> textures_;
     SDL_Texture* canvas_ = nullptr;
     bool noTargets_ = false;  // the renderer cannot draw into textures

@@ -41,6 +41,9 @@ public:
     // them. False and logged when a display has no window or renderer for us.
     bool open(const char* title, Size design = kDesignSize, Size frame = {});
     [[nodiscard]] bool isOpen() const;
+    // Before open: SDL draws the quads even on its software renderer, as it does on a GPU
+    // (tests of that path without a GPU).
+    void setSdlDrawing(bool on);
     void setIcon(const Image& icon);
     // What happened since the last call, in order (valid until the next call). Repaints the
     // window when it was resized or uncovered.
