@@ -1,16 +1,44 @@
-// How fast the game runs without a window: idle frames of the cleaning operation, and the
-// autoplay's whole tour from the main menu through the cleaning operation and back.
+// How fast and how big the game runs without a window: idle frames of the cleaning
+// operation, the autoplay's whole tour, the longest frame of the tour (scene builds are
+// frames too), each scene's build, and the memory of tours with screenshots.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/director.hpp"
+#include "engine/core/layer.hpp"
+#include "game/app/globals.hpp"
+#include "game/menus/hello_world.hpp"
+#include "game/menus/level_screen.hpp"
+#include "game/menus/loading_screen.hpp"
+#include "game/operations/braces/brace_game.hpp"
+#include "game/operations/braces/surgery4.hpp"
+#include "game/operations/cleaning/surgery1.hpp"
+#include "game/operations/extraction/surgery2.hpp"
+#include "game/operations/germs/surgery3.hpp"
 #include "runner/autoplay.hpp"
 #include "runner/session.hpp"
-#include "game/app/globals.hpp"
-#include "game/operations/cleaning/surgery1.hpp"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A figure of /proc/self/status in megabytes ("VmRSS" now, "VmHWM" the peak so far).
+double statusMegabytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
+    return 0;
+}
 
 void IdleCleaningFrames(benchmark::State& state) {
     std::ostringstream sink;
@@ -33,5 +61,81 @@ void AutoplayTour(benchmark::State& state) {
     }
 }
 BENCHMARK(AutoplayTour)->Unit(benchmark::kMillisecond);
+
+// The longest frame of the tour, scene builds included (the player's look at the screen
+// between frames is not counted). Counters in microseconds.
+void TourLongestFrame(benchmark::State& state) {
+    std::vector<double> gaps;
+    for (auto _ : state) {
+        std::ostringstream sink;
+        runner::Session session(sink);
+        runner::Autoplay player(session);
+        Clock::time_point start;
+        session.beforeFrame = [&] { start = Clock::now(); };
+        session.onFrame = [&] {
+            gaps.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+            return true;
+        };
+        benchmark::DoNotOptimize(player.tour());
+    }
+    std::sort(gaps.begin(), gaps.end());
+    if (gaps.empty()) return;
+    state.counters["max_us"] = gaps.back();
+    state.counters["p999_us"] = gaps[gaps.size() * 999 / 1000];
+    state.counters["over_200us"] = double(std::count_if(gaps.begin(), gaps.end(), [](double g) { return g > 200; }));
+}
+BENCHMARK(TourLongestFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+struct SceneMaker {
+    const char* name;
+    std::function<std::unique_ptr<engine::Scene>()> make;
+};
+const SceneMaker kScenes[] = {
+    {"loading", [] { return LoadingScreen::createScene(); }},
+    {"menu", [] { return HelloWorld::createScene(); }},
+    {"waiting-room", [] { return LevelScreen::createScene(); }},
+    {"cleaning", [] { return Surgery1::createScene(); }},
+    {"extraction", [] { return Surgery2::createScene(); }},
+    {"germs", [] { return Surgery3::createScene(); }},
+    {"gums", [] { return Surgery4::createScene(); }},
+    {"braces-game", [] { return BraceGame::createScene(); }},
+};
+
+// One scene built and shown for its first frame, the scene before it freed in that frame.
+void SceneBuild(benchmark::State& state) {
+    const SceneMaker& maker = kScenes[state.range(0)];
+    state.SetLabel(maker.name);
+    std::ostringstream sink;
+    runner::Session session(sink);
+    session.launch();
+    CharNo = 1;
+    session.frames(1);
+    for (auto _ : state) {
+        engine::Director::get().replaceScene(maker.make());
+        session.frames(1);
+    }
+}
+BENCHMARK(SceneBuild)->DenseRange(0, std::size(kScenes) - 1)->Unit(benchmark::kMicrosecond);
+
+// Tours with a screenshot at every phase: the resident memory after the first and the
+// last, and the peak, in megabytes.
+void TourMemory(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / "clinic-bench-shots";
+    std::filesystem::create_directories(dir);
+    for (auto _ : state) {
+        for (long tour = 0; tour < state.range(0); ++tour) {
+            std::ostringstream sink;
+            runner::Session session(sink);
+            runner::Autoplay player(session);
+            player.setScreenshotDir(dir.string());
+            benchmark::DoNotOptimize(player.tour());
+            if (tour == 0) state.counters["rss_first_mb"] = statusMegabytes("VmRSS");
+        }
+        state.counters["rss_last_mb"] = statusMegabytes("VmRSS");
+        state.counters["peak_mb"] = statusMegabytes("VmHWM");
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(TourMemory)->Arg(20)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

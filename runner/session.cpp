@@ -101,6 +101,7 @@ void Session::launch() {
 void Session::frames(long n) {
     if (stopped_) throw Stopped{};
     for (long i = 0; i < n && !stopped_; ++i) {
+        if (beforeFrame) beforeFrame();
         engine::Director::get().tick(kStep);
         if (onFrame && !onFrame()) stopped_ = true;
     }

@@ -67,6 +67,8 @@ public:
 
     // Called after every step (the window's replay shows the frame); false stops the run.
     std::function<bool()> onFrame;
+    // Called just before every step (benchmarks time the step alone).
+    std::function<void()> beforeFrame;
     // Ends the run (the window closed, the host's exit). From then on frames() throws
     // Stopped, so a script or the autoplay in the middle of a wait unwinds at once.
     void stop() { stopped_ = true; }

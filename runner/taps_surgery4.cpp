@@ -68,7 +68,10 @@ const HintHand* hoppingHand(const engine::Node& layer) {
 // Where to take a pin from the box, once the box has come up and stands still.
 std::optional<Vec2> pinToTake(const engine::Node& scene) {
     const engine::Node* box = scene.findByName("pinBox");
-    if (!box || box->numberOfRunningActions() > 0 || !onScreen(box)) return std::nullopt;
+    // A box that waits for its step (opacity 250, as the panel pictures wait) offers nothing,
+    // though a square frame shows it below the panel.
+    if (!box || box->opacity() != 255 || box->numberOfRunningActions() > 0 || !onScreen(box))
+        return std::nullopt;
     for (int j = 1; j <= kBoxPins; ++j) {
         const engine::Node* pin = box->childByName(indexed("boxPins", j));
         if (onScreen(pin)) return pin->worldBoundingBox().center();

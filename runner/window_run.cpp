@@ -61,7 +61,9 @@ int demoWithoutDisplay(const Options& o) {
 // the draw list is refilled in place, never copied.
 class FramePainter {
 public:
-    explicit FramePainter(engine::SdlWindow& window) : window_(window) {}
+    explicit FramePainter(engine::SdlWindow& window) : window_(window) {
+        list_.decodeImages = window.needsDecodedPictures();  // else the window keeps textures
+    }
     void paint() {
         const auto& director = engine::Director::get();
         const std::uint64_t now = director.visualGeneration();

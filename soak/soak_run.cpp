@@ -20,7 +20,8 @@
 namespace soak {
 namespace {
 
-constexpr double kMenuShown = 6;  // seconds from launch until the main menu answers
+constexpr double kMenuShown = 6;      // seconds from launch until the main menu answers
+constexpr unsigned kWallLimit = 600;   // seconds of real time before a run counts as hung
 
 engine::Director& director() { return engine::Director::get(); }
 
@@ -136,6 +137,7 @@ RunResult runIsolated(const RunPlan& plan) {
     if (child < 0) return {Outcome::Crashed, 0, 0, "no process for the run"};
     if (child == 0) {
         close(fds[0]);
+        alarm(kWallLimit);  // a run that hangs dies of the alarm and is counted
         const RunResult r = play(plan);
         send(fds[1], r);
         close(fds[1]);

@@ -1,5 +1,6 @@
 // clinic_artgen: draws every picture, particle file and skeleton of the game into a folder.
-//   clinic_artgen DIR                          the whole set, plus DIR/manifest.tsv
+//   clinic_artgen DIR                          the whole set, plus DIR/manifest.tsv and
+//                                              the size index DIR/picture-sizes.tsv
 //   clinic_artgen --contact-sheet FILE [DIR]   one sheet of the pictures found in DIR
 #include <algorithm>
 #include <atomic>
@@ -32,6 +33,21 @@ bool makeOne(const art::AssetRecipe& r, const std::filesystem::path& dir) {
     }
 }
 
+// Each picture's size and file length, so the game knows sizes without opening the files
+// and tells a file of ours from real art put in its place.
+bool writePictureIndex(const std::filesystem::path& dir) {
+    std::ofstream out(dir / "picture-sizes.tsv", std::ios::binary);
+    out << "name\twidth\theight\tbytes\n";
+    for (const auto& r : art::assetManifest()) {
+        if (r.kind != art::AssetKind::Picture) continue;
+        std::error_code error;
+        const auto bytes = std::filesystem::file_size(dir / r.name, error);
+        if (error) return false;
+        out << r.name << '\t' << r.width << '\t' << r.height << '\t' << bytes << '\n';
+    }
+    return bool(out);
+}
+
 int generate(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
     const auto& rows = art::assetManifest();
@@ -51,6 +67,7 @@ int generate(const std::filesystem::path& dir) {
     for (auto& t : threads) t.join();
     std::ofstream tsv(dir / "manifest.tsv", std::ios::binary);
     art::writeManifestTsv(tsv);
+    if (failures == 0 && !writePictureIndex(dir)) ++failures;
     return failures == 0 ? 0 : 1;
 }
 

@@ -32,8 +32,10 @@ void setAssetDir(std::string dir) { overrideDir() = std::move(dir); }
 std::string assetDir() {
     if (!overrideDir().empty()) return overrideDir();
     if (const char* env = std::getenv("CLINIC_ASSETS"); env && *env) return env;
-    return CLINIC_ASSET_DIR;
+    return builtAssetDir();
 }
+
+std::string builtAssetDir() { return CLINIC_ASSET_DIR; }
 
 bool isPlainAssetName(const std::string& name) {
     if (name.find('\\') != std::string::npos || name.find('\0') != std::string::npos)

@@ -12,6 +12,8 @@ namespace engine {
 // Empty restores the default (environment, then the build's folder).
 void setAssetDir(std::string dir);
 [[nodiscard]] std::string assetDir();
+// The folder the build generates the assets into.
+[[nodiscard]] std::string builtAssetDir();
 
 // True for "a.png" or "sub/a.png"; false for "", "/a", "../a", "a/./b", "a//b", "a\\b".
 [[nodiscard]] bool isPlainAssetName(const std::string& name);

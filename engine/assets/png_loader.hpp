@@ -1,13 +1,16 @@
-// PNG pictures from the asset folder (libpng). probe reads only the file's header, so sizes
-// are known without decoding or a display; decode gives a premultiplied image whatever the
-// file stores (palette, grey, 16-bit, interlaced). A bad file logs one line and gives
-// nothing, and the picture cache then shows a placeholder. Screenshots are written here too.
+// PNG pictures from the asset folder (libpng). Sizes come from the folder's size index for
+// the files the generator wrote, from the file's header otherwise, so they are known without
+// decoding or a display; decode gives a premultiplied image whatever the file stores
+// (palette, grey, 16-bit, interlaced). A bad file logs one line and gives nothing, and the
+// picture cache then shows a placeholder of the size the index gives it. Screenshots are
+// written here too.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/assets/picture_index.hpp"
 #include "engine/assets/png_header.hpp"
 #include "engine/core/picture.hpp"
 
@@ -17,6 +20,10 @@ class PngPictureLoader : public PictureLoader {
 public:
     std::optional<Size> probe(const std::string& name) override;
     std::optional<Image> decode(const std::string& name) override;
+    std::optional<Size> expectedSize(const std::string& name) override { return sizes_.expected(name); }
+
+private:
+    IndexedSizes sizes_;  // of the asset folder when the loader is made
 };
 
 // Decodes PNG bytes to a premultiplied image; `what` names the file in the log line on a fault.

@@ -25,19 +25,46 @@ Image blank(Size s, bool checkered) {
     }
     return img;
 }
+
+// Decoded pixels are whole pixels: a size of 0.4 still gives one.
+Size pixelSize(Size s) {
+    return {static_cast<float>(std::max(1L, std::lround(s.width))),
+            static_cast<float>(std::max(1L, std::lround(s.height)))};
+}
 }  // namespace
 
+Image Picture::decodeOrBlank() const {
+    std::optional<Image> img;
+    if (!placeholder && decode_) img = decode_();
+    if (img && img->width > 0 && img->height > 0) return std::move(*img);
+    return blank(size, true);
+}
+
 const Image& Picture::image() const {
-    if (!pixels) {
-        std::optional<Image> img;
-        if (!placeholder && decode) img = decode();
-        if (img && img->width > 0 && img->height > 0) {
-            pixels = std::make_unique<Image>(std::move(*img));
-        } else {
-            pixels = std::make_unique<Image>(blank(size, true));
-        }
-    }
-    return *pixels;
+    if (owner_) return owner_->pixelsOf(*this);
+    if (!pixels_) pixels_ = std::make_unique<Image>(decodeOrBlank());
+    return *pixels_;
+}
+
+std::size_t Picture::bytes() const {
+    const Size s = pixelSize(size);
+    return static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height) * 4;
+}
+
+PictureRef::PictureRef(const Picture* picture) : picture_(picture) {
+    if (picture_ && picture_->owner_) picture_->owner_->held(*picture_);
+    else if (picture_) ++picture_->users_;
+}
+
+PictureRef& PictureRef::operator=(PictureRef other) noexcept {
+    std::swap(picture_, other.picture_);
+    return *this;
+}
+
+PictureRef::~PictureRef() {
+    if (!picture_) return;
+    if (picture_->owner_) picture_->owner_->unheld(*picture_);
+    else --picture_->users_;
 }
 
 PictureCache& PictureCache::get() {
@@ -55,14 +82,16 @@ const Picture* PictureCache::picture(const std::string& name) {
     if (it != cache_.end()) return it->second.get();
     auto pic = std::make_unique<Picture>();
     pic->name = name;
+    pic->owner_ = this;
     std::optional<Size> size;
     if (loader_) size = loader_->probe(name);
     if (size) {
         pic->size = *size;
         std::shared_ptr<PictureLoader> loader = loader_;
-        pic->decode = [loader, name]() { return loader->decode(name); };
+        pic->decode_ = [loader, name]() { return loader->decode(name); };
     } else {
-        pic->size = kPlaceholderSize;
+        // Its drop zone or tool keeps the size the picture would have had.
+        pic->size = loader_ ? loader_->expectedSize(name).value_or(kPlaceholderSize) : kPlaceholderSize;
         pic->placeholder = true;
         // The loader has said what is wrong with the file; a test table has no files.
         if (!loader_) log("picture " + name + ": no picture loader");
@@ -72,7 +101,86 @@ const Picture* PictureCache::picture(const std::string& name) {
     return raw;
 }
 
-void PictureCache::clear() { cache_.clear(); }
+void PictureCache::clear() {
+    for (auto& [name, pic] : cache_) {
+        if (pic->resident_) evict(*pic);
+        // Still held by a node of an old scene: it lives on, outside the cache's books.
+        if (pic->users_ > 0) {
+            pic->owner_ = nullptr;
+            dropped_.push_back(std::move(pic));
+        }
+    }
+    cache_.clear();
+    idle_.clear();
+    residentBytes_ = idleBytes_ = 0;
+}
+
+void PictureCache::setIdleBudget(std::size_t bytes) {
+    idleBudget_ = bytes;
+    trim(nullptr);
+}
+
+const Image& PictureCache::pixelsOf(const Picture& picture) {
+    if (!picture.pixels_) {
+        picture.pixels_ = std::make_unique<Image>(picture.decodeOrBlank());
+        if (!picture.resident_) makeResident(picture);
+    }
+    return *picture.pixels_;
+}
+
+void PictureCache::uploaded(const Picture& picture) {
+    if (picture.owner_ != this) return;
+    if (!picture.resident_) makeResident(picture);
+    picture.pixels_.reset();
+}
+
+void PictureCache::makeResident(const Picture& picture) {
+    picture.resident_ = true;
+    residentBytes_ += picture.bytes();
+    if (picture.users_ == 0) {
+        picture.idleAt_ = idle_.insert(idle_.end(), &picture);
+        idleBytes_ += picture.bytes();
+        trim(&picture);  // the caller is about to use these pixels
+    }
+}
+
+void PictureCache::held(const Picture& picture) {
+    if (picture.users_++ > 0 || !picture.resident_) return;
+    idle_.erase(picture.idleAt_);
+    idleBytes_ -= picture.bytes();
+}
+
+void PictureCache::unheld(const Picture& picture) {
+    if (--picture.users_ > 0 || !picture.resident_) return;
+    picture.idleAt_ = idle_.insert(idle_.end(), &picture);
+    idleBytes_ += picture.bytes();
+    trim(nullptr);
+}
+
+void PictureCache::evict(const Picture& picture) {
+    if (picture.users_ == 0) {
+        idle_.erase(picture.idleAt_);
+        idleBytes_ -= picture.bytes();
+    }
+    residentBytes_ -= picture.bytes();
+    picture.resident_ = false;
+    picture.pixels_.reset();
+    for (const auto& [id, listener] : listeners_) listener(picture);
+}
+
+void PictureCache::trim(const Picture* keep) {
+    while (idleBytes_ > idleBudget_ && !idle_.empty() && idle_.front() != keep)
+        evict(*idle_.front());
+}
+
+int PictureCache::addReleaseListener(std::function<void(const Picture&)> listener) {
+    listeners_.emplace_back(nextListener_, std::move(listener));
+    return nextListener_++;
+}
+
+void PictureCache::removeListener(int id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
 
 SizeTableLoader::SizeTableLoader(std::unordered_map<std::string, Size> sizes, Size fallback)
     : sizes_(std::move(sizes)), fallback_(fallback) {}

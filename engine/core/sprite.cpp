@@ -16,16 +16,16 @@ void Sprite::setPicture(const std::string& file) {
     if (file != file_) dirty();
     file_ = file;
     if (file.empty()) {
-        picture_ = nullptr;
+        picture_ = {};
         setContentSize({});
         return;
     }
-    picture_ = PictureCache::get().picture(file);
+    picture_ = PictureCache::get().hold(file);
     setContentSize(picture_->size);
 }
 
 void Sprite::draw(DrawList& list, const Affine& toWorld) const {
-    if (picture_ == nullptr) return;
+    if (!picture_) return;
     Size size = contentSize();
     if (children().empty()) {
         // A leaf far off screen adds nothing (a parent's box says nothing of its children).
@@ -38,11 +38,10 @@ void Sprite::draw(DrawList& list, const Affine& toWorld) const {
             return;
     }
     DrawQuad q;
-    q.picture = picture_;
-    if (list.decodeImages) {
-        const Image& img = picture_->image();
-        q.image = &img;
-        q.source = Rect(0, 0, static_cast<float>(img.width), static_cast<float>(img.height));
+    q.picture = picture_.get();
+    if (const Image* img = list.pixelsOf(*picture_)) {
+        q.image = img;
+        q.source = Rect(0, 0, static_cast<float>(img->width), static_cast<float>(img->height));
     } else {
         q.source = Rect(0, 0, picture_->size.width, picture_->size.height);
     }

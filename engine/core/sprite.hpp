@@ -4,10 +4,9 @@
 #include <string>
 
 #include "engine/core/node.hpp"
+#include "engine/core/picture.hpp"
 
 namespace engine {
-
-struct Picture;
 
 class Sprite : public Node {
 public:
@@ -16,7 +15,7 @@ public:
     // Changes the picture; the content size becomes the new picture's size.
     void setPicture(const std::string& file);
     [[nodiscard]] const std::string& pictureName() const { return file_; }
-    [[nodiscard]] const Picture* picture() const { return picture_; }
+    [[nodiscard]] const Picture* picture() const { return picture_.get(); }
     void setFlippedX(bool f) { assign(flipX_, f); }
     void setFlippedY(bool f) { assign(flipY_, f); }
     [[nodiscard]] bool flippedX() const { return flipX_; }
@@ -28,7 +27,7 @@ protected:
 
 private:
     std::string file_;
-    const Picture* picture_ = nullptr;
+    PictureRef picture_;
     bool flipX_ = false, flipY_ = false;
 };
 

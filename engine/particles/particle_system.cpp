@@ -28,7 +28,7 @@ ParticleSystem::ParticleSystem(std::optional<ParticleConfig> config, std::string
     : file_(std::move(file)) {
     if (!config) return;
     if (!config->textureFileName.empty())
-        texture_ = PictureCache::get().picture(config->textureFileName);
+        texture_ = PictureCache::get().hold(config->textureFileName);
     emitter_.emplace(std::move(*config), random());
     resetSystem();
 }
@@ -76,16 +76,18 @@ void ParticleSystem::advance(double dt) {
 
 void ParticleSystem::draw(DrawList& list, const Affine& toWorld) const {
     if (!emitter_ || emitter_->particles().empty()) return;
-    const Image* image = texture_ ? &texture_->image() : nullptr;
+    const Image* image = texture_ ? list.pixelsOf(*texture_) : nullptr;
     const Rect source = image ? Rect(0, 0, static_cast<float>(image->width),
                                      static_cast<float>(image->height))
-                              : Rect();
+                        : texture_ ? Rect(0, 0, texture_->size.width, texture_->size.height)
+                                   : Rect();
     const float opacity = static_cast<float>(this->opacity()) / 255.f;
     const bool additive = emitter_->config().blendAdditive;
     for (const Particle& p : emitter_->particles()) {
         if (p.size <= 0 || p.color.a <= 0) continue;
         DrawQuad q;
         q.image = image;
+        q.picture = texture_.get();
         q.source = source;
         q.size = {p.size, p.size};
         q.transform = toWorld * Affine::translation(p.pos) * Affine::rotation(p.rotation) *

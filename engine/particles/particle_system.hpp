@@ -10,11 +10,10 @@
 #include <string>
 
 #include "engine/core/node.hpp"
+#include "engine/core/picture.hpp"
 #include "engine/particles/particle_emitter.hpp"
 
 namespace engine {
-
-struct Picture;
 
 class ParticleSystem : public Node {
 public:
@@ -46,7 +45,7 @@ private:
 
     std::string file_;
     std::optional<ParticleEmitter> emitter_;
-    const Picture* texture_ = nullptr;  // null: solid squares
+    PictureRef texture_;  // none: solid squares
     bool updating_ = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/picture.hpp"
+
 namespace engine {
 
 namespace {
@@ -12,6 +14,10 @@ Rect intersection(const Rect& a, const Rect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 }  // namespace
+
+const Image* DrawList::pixelsOf(const Picture& picture) const {
+    return decodeImages ? &picture.image() : nullptr;
+}
 
 // A nested clip keeps what lies inside both it and the clip around it; an empty result
 // (no rectangle) hides everything drawn under it.

@@ -43,9 +43,11 @@ public:
     void pushClip(std::vector<Rect> worldRects);
     void popClip() { if (!clipStack_.empty()) clipStack_.pop_back(); }
 
-    // When false, sprites leave `image` null and set only `picture` (no pixels decoded):
-    // for tests that look at draw order and geometry.
+    // When false, quads leave `image` null and set only `picture` (no pixels decoded): for
+    // backends that keep pictures as textures, and tests that look at order and geometry.
     bool decodeImages = true;
+    // The picture's pixels when the list wants them, else null.
+    [[nodiscard]] const Image* pixelsOf(const Picture& picture) const;
 
     std::vector<DrawQuad> quads;
     std::vector<std::vector<Rect>> clips;  // each: union of rectangles

@@ -35,6 +35,7 @@ void SdlCanvas::dropTextures() {
     for (auto& [image, t] : textures_)
         if (t.handle) SDL_DestroyTexture(t.handle);
     textures_.clear();
+    pictures_.clear();
     stale_ = true;
 }
 
@@ -211,12 +212,16 @@ void SdlCanvas::drawQuad(const DrawQuad& q, const Affine& worldToPixel, const st
     SDL_Rect inside;
     if (!meet(reach, area, inside)) return;
     SDL_Texture* tex = nullptr;
+    Size texels{1, 1};
     if (q.image) {
         if (q.image->width <= 0 || q.image->height <= 0) return;
         tex = textureFor(*q.image);
-        if (!tex) return;
+        texels = {float(q.image->width), float(q.image->height)};
+    } else if (q.picture) {
+        tex = pictures_.textureFor(*q.picture, renderer_, texels);
     }
-    const float iw = q.image ? float(q.image->width) : 1, ih = q.image ? float(q.image->height) : 1;
+    if ((q.image || q.picture) && !tex) return;
+    const float iw = texels.width, ih = texels.height;
     const SDL_Color colour{q.tint.r, q.tint.g, q.tint.b, q.tint.a};
     for (int i = 0; i < 4; ++i) {
         const float sx = q.flipX ? 1 - fx[i] : fx[i], sy = q.flipY ? 1 - fy[i] : fy[i];

@@ -2,10 +2,10 @@
 // frame's pixel size that keeps the last frame, so a new frame repaints only the boxes where
 // it differs from the last; the canvas is then copied into the window between plain bars.
 // On a GPU the boxes are redrawn by SDL into a render-target canvas (each picture becomes a
-// texture once, on its first drawing). On SDL's software renderer, whose own triangle
-// drawing is slow, our software renderer draws them and only those boxes are uploaded into
-// a streaming canvas. A renderer with neither draws every frame whole, straight into the
-// window.
+// texture on its first drawing and its decoded copy goes: see PictureTextures). Where the
+// CPU draws anyway (SDL's software renderer, OpenGL on llvmpipe) our software renderer draws
+// the boxes and only they go up into a streaming canvas. A renderer with neither draws every
+// frame whole, straight into the window.
 #pragma once
 
 #include <SDL.h>
@@ -17,14 +17,19 @@
 #include "engine/core/math.hpp"
 #include "engine/core/picture.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/render/picture_textures.hpp"
 #include "engine/render/software_renderer.hpp"
 
 namespace engine {
 
 class SdlCanvas {
 public:
-    // With `ownRaster`, our software renderer draws the frames (SDL's software renderer).
-    SdlCanvas(SDL_Renderer* renderer, bool ownRaster) : renderer_(renderer), ownRaster_(ownRaster) {}
+    // With `ownRaster`, our software renderer draws the frames (where the CPU draws anyway).
+    SdlCanvas(SDL_Renderer* renderer, bool ownRaster) : renderer_(renderer), ownRaster_(ownRaster) {
+        pictures_.listen();
+    }
+    // Our renderer reads the pictures' pixels: they stay decoded.
+    [[nodiscard]] bool needsDecodedPictures() const { return ownRaster_; }
     ~SdlCanvas();
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;
@@ -63,6 +68,7 @@ private:
     std::unique_ptr<SoftwareRenderer> raster_;  // ownRaster_: at the canvas's size
     DrawList restricted_;                       // ownRaster_: the frame seen through the boxes
     std::unordered_map<const Image*, Texture> textures_;
+    PictureTextures pictures_;  // quads that carry only their picture
     SDL_Texture* canvas_ = nullptr;
     bool noTargets_ = false;  // the renderer cannot draw into textures
     bool stale_ = true;       // the canvas does not hold the last frame

@@ -320,6 +320,10 @@ void SdlWindow::present(DrawList& frame) {
     SDL_RenderPresent(s.renderer);
 }
 
+bool SdlWindow::needsDecodedPictures() const {
+    return impl_->canvas && impl_->canvas->needsDecodedPictures();
+}
+
 double SdlWindow::lastRepaintShare() const { return impl_->canvas ? impl_->canvas->lastShare() : 0; }
 
 Image SdlWindow::screenshot() {

@@ -54,6 +54,9 @@ public:
     // Shows the frame, repainting only where it differs from the last one. The list handed
     // back holds the previous frame, to be refilled without allocating.
     void present(DrawList& frame);
+    // Whether the frames handed to present must carry decoded pictures (our own renderer
+    // draws them) or only the pictures (SDL keeps them as textures).
+    [[nodiscard]] bool needsDecodedPictures() const;
     // The share of the frame's pixels the last present painted (0 when it was the same).
     [[nodiscard]] double lastRepaintShare() const;
     // The last presented frame as the window shows it, bars included, read back.

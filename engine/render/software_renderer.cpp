@@ -14,6 +14,9 @@ namespace {
 
 // How close to one texel a pixel, centre on centre, a quad must be to be drawn untransformed.
 constexpr double kOneToOne = 1e-4;
+// The game cuts a picture at most a few ways (atlas regions); one cut in many more ways (a
+// strip shown through a moving window) starts its list over rather than let it grow.
+constexpr std::size_t kMostRegions = 64;
 
 struct Unref {
     void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
@@ -74,6 +77,7 @@ struct PictureSources : RendererSlot::Data {
     Source& region(const PixelRect& r) {
         for (Region& known : regions)
             if (known.texels == r) return known.source;
+        if (regions.size() >= kMostRegions) regions.clear();
         const std::uint32_t* origin = bits + std::size_t(r.y0) * width + r.x0;
         return regions.emplace_back(Region{r, Source(origin, r.x1 - r.x0, r.y1 - r.y0, width)})
             .source;
@@ -255,12 +259,14 @@ private:
     Source solid;
     PixmanImage opacity, tint;
     PixelRect whole;
-    std::vector<Clip> clips;
+    std::vector<Clip> clips;  // kept from frame to frame; this frame's are the first liveClips
+    std::size_t liveClips = 0;
     std::vector<PixelRect> scratch;
 };
 
 void SoftwareRenderer::Compositor::prepareClips(const DrawList& list, const Affine& worldToPixel) {
     if (clips.size() < list.clips.size()) clips.resize(list.clips.size());
+    liveClips = list.clips.size();
     for (std::size_t i = 0; i < list.clips.size(); ++i) {
         scratch.clear();
         for (const Rect& r : list.clips[i]) {
@@ -285,7 +291,7 @@ void SoftwareRenderer::Compositor::prepareClips(const DrawList& list, const Affi
 }
 
 std::span<const PixelRect> SoftwareRenderer::Compositor::clipBoxes(int clip) const {
-    if (clip < 0 || std::size_t(clip) >= clips.size()) return {&whole, 1};
+    if (clip < 0 || std::size_t(clip) >= liveClips) return {&whole, 1};
     return clips[std::size_t(clip)].boxes;
 }
 

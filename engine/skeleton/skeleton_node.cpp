@@ -68,7 +68,7 @@ void SkeletonNode::preparePieces() {
 SkeletonNode::Piece SkeletonNode::piece(const RegionAttachment& a, const AtlasRegion& r) const {
     Piece p;
     const std::string& pageName = atlas_->pages[static_cast<std::size_t>(r.page)];
-    p.page = PictureCache::get().picture(pageName);
+    p.page = PictureCache::get().hold(pageName);
     // A missing page shows its placeholder whole, so the fault stays visible.
     p.source = p.page->placeholder ? Rect(0, 0, p.page->size.width, p.page->size.height)
                                    : r.bounds;
@@ -166,7 +166,8 @@ void SkeletonNode::draw(DrawList& list, const Affine& toWorld) const {
         const Piece& p = pieces_[s][static_cast<std::size_t>(a)];
         if (!p.page) continue;
         DrawQuad q;
-        q.image = &p.page->image();
+        q.picture = p.page.get();
+        q.image = list.pixelsOf(*p.page);
         q.source = p.source;
         q.size = p.size;
         q.transform = skeletonToWorld *

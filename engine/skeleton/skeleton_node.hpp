@@ -13,13 +13,12 @@
 #include <vector>
 
 #include "engine/core/node.hpp"
+#include "engine/core/picture.hpp"
 #include "engine/skeleton/atlas.hpp"
 #include "engine/skeleton/skeleton_data.hpp"
 #include "engine/skeleton/skeleton_pose.hpp"
 
 namespace engine {
-
-struct Picture;
 
 class SkeletonNode : public Node {
 public:
@@ -55,7 +54,7 @@ protected:
 private:
     // One attachment ready to draw: its page, source pixels and quad placement in bone space.
     struct Piece {
-        const Picture* page = nullptr;  // null: its region is missing, nothing is drawn
+        PictureRef page;  // none: its region is missing, nothing is drawn
         Rect source;
         Size size;
         Affine local;

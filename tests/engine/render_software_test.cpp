@@ -2,7 +2,12 @@
 // expectation is a pixel count.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "engine/assets/png_loader.hpp"
 #include "engine/render/software_renderer.hpp"
+#include "render_reference_frame.hpp"
 #include "render_support.hpp"
 
 using namespace engine;
@@ -290,5 +295,69 @@ TEST(SoftwareRenderer, PicturesBlendByTintAndOpacity) {
             t.render(list);
             EXPECT_COLOR(t.pixel(30, 30), c.expected, 2) << c.what;
         }
+    }
+}
+
+TEST(SoftwareRenderer, APictureCutManyWaysShowsEachCut) {
+    // A strip of 200 columns, each its own shade, shown one column a frame (a moving window).
+    Image strip = solidImage(200, 1, kBlack);
+    for (int x = 0; x < 200; ++x) setTexel(strip, x, 0, {std::uint8_t(x), 0, std::uint8_t(255 - x), 255});
+    DrawList list;
+    list.add(textured(strip, Rect(0, 0, 64, 64)));
+    Target t;
+    for (int x = 0; x < 200; x += 3) {
+        list.quads[0].source = Rect(float(x), 0, 1, 1);
+        t.render(list);
+        const Color want{std::uint8_t(x), 0, std::uint8_t(255 - x), 255};
+        ASSERT_TRUE(sameColor(t.pixel(20, 20), want)) << x << ": got " << str(t.pixel(20, 20));
+    }
+}
+
+TEST(SoftwareRenderer, ClipsOfAnEarlierFrameDoNotLinger) {
+    Target t;
+    DrawList clipped;
+    clipped.pushClip({Rect(0, 0, 10, 10)});
+    clipped.add(solid(Rect(0, 0, 64, 64), kRed));
+    clipped.popClip();
+    t.render(clipped);
+    EXPECT_COLOR(t.pixelAt({40, 40}), kBlack, 0);
+    DrawList open;
+    open.add(solid(Rect(0, 0, 64, 64), kGreen));
+    DrawList strayIndex = open;
+    strayIndex.quads[0].clip = 0;  // names a clip this frame does not have: drawn unclipped
+    for (const DrawList* list : {&open, &strayIndex}) {
+        t.render(*list);
+        EXPECT_COLOR(t.pixelAt({40, 40}), kGreen, 0);
+    }
+}
+
+TEST(SoftwareRenderer, DrawsTheReferenceFrameAsBefore) {
+    const ReferencePictures pictures = referencePictures();
+    const DrawList list = referenceFrame(pictures);
+    for (auto [sampling, name] :
+         {std::pair{Sampling::Bilinear, "bilinear"}, std::pair{Sampling::Nearest, "nearest"}}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string(RENDER_FRAMES_DIR) + "/reference-" + name + ".png";
+        std::ifstream in(path, std::ios::binary);
+        const auto reference = decodePng(std::string(std::istreambuf_iterator<char>(in), {}), path);
+        ASSERT_TRUE(reference);
+        SoftwareRenderer t(kReferenceWidth, kReferenceHeight, kReferenceDesign);
+        t.setSampling(sampling);
+        t.render(list);
+        ASSERT_EQ(reference->width, kReferenceWidth);
+        ASSERT_EQ(reference->height, kReferenceHeight);
+        // Edges may differ (see-through texels no longer darken them); the picture may not.
+        double sum = 0;
+        int farOff = 0;
+        for (int y = 0; y < kReferenceHeight; ++y)
+            for (int x = 0; x < kReferenceWidth; ++x) {
+                const Color a = t.pixel(x, y), b = texel(*reference, x, y);
+                const int d[3] = {std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)};
+                sum += d[0] + d[1] + d[2];
+                farOff += std::max({d[0], d[1], d[2]}) > 32;
+            }
+        const double pixels = double(kReferenceWidth) * kReferenceHeight;
+        EXPECT_LT(sum / (3 * pixels), 0.5) << "mean difference per channel";
+        EXPECT_LT(farOff, pixels / 200) << "pixels off by more than 32";
     }
 }

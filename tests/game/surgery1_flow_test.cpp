@@ -256,7 +256,7 @@ TEST_F(Surgery1Test, LevelButtonAndBackKeyOpenThePopupAnytimeAndNoResumes) {
             EXPECT_EQ(hostCount("hideBanner"), 1);
             EXPECT_EQ(is_keyback_clicked, byKey);
             EXPECT_EQ(timesPlayed("Other button.mp3"), byKey ? 0 : 1);
-            EXPECT_EQ(stopAlls(), byKey ? 0 : 1);  // the level button silences the scene
+            EXPECT_EQ(stopAlls(), 1);  // the level button and the back key silence the scene
             advance(3);  // the operation stands still under the popup
             EXPECT_EQ(snapshot(s, hintCount()), before);
             auto* popup = screen<engine::Layer>("Ad_Popup");
@@ -276,6 +276,39 @@ TEST_F(Surgery1Test, LevelButtonAndBackKeyOpenThePopupAnytimeAndNoResumes) {
             EXPECT_FALSE(s->inputLocked);
             EXPECT_NE(hint(), nullptr);
         }
+    }
+}
+
+// The back key silences the crank and the scrubbing as the level button does: no loop
+// plays on under the popup.
+TEST_F(Surgery1Test, BackKeyStopsTheLoopingWorkSound) {
+    struct Case {
+        int phase;
+        const char* sound;
+    };
+    const Case cases[] = {{Surgery1::kMachine, "S1MchnRun.mp3"},
+                          {Surgery1::kBrushing, "S1teeth-brush.mp3"},
+                          {Surgery1::kTongue, "simplerubs.mp3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sound);
+        restart();
+        runScene(Surgery1::createScene());
+        s = screen<Surgery1>();
+        playUntil(c.phase);
+        ASSERT_FALSE(HasFatalFailure());
+        if (c.phase == Surgery1::kMachine) {
+            downAt(centre(s->machine));
+            crank(3);
+        } else {
+            takeAndBring(c.phase);
+            scrub(c.phase, 3, s->mouthBack);
+        }
+        ASSERT_FALSE(starts(c.sound).empty());
+        ASSERT_TRUE(s->loopSoundOn);
+        const int before = stopAlls();
+        keyBack();
+        EXPECT_EQ(stack(), (std::vector<std::string>{"Surgery1", "Ad_Popup"}));
+        EXPECT_EQ(stopAlls(), before + 1);
     }
 }
 

@@ -245,5 +245,21 @@ TEST_F(Surgery2Test, FillerFillsOneCrackPerPickUpAndNeverTheSameTwice) {
     EXPECT_EQ(hint()->to, s->badBreath->position());
 }
 
+// The jar still hands out the swab once the blood is gone; letting it go does not take the
+// operation back to wiping: the placer's step and its hint come again.
+TEST_F(Surgery2Test, TheSwabLetGoAfterWipingLeavesThePlacersStep) {
+    playUntil(Surgery2::kPlacing);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(panel(4)->opacity(), Surgery2::kOpened);
+    take(4);
+    ASSERT_TRUE(s->toolInHand[3]);
+    upAt({700, 900});
+    EXPECT_EQ(s->phase, Surgery2::kPlacing);
+    ASSERT_TRUE(waitUntilReady(1));
+    ASSERT_NE(hint(), nullptr);
+    EXPECT_EQ(hint()->from, panel(5)->position());
+    EXPECT_EQ(hint()->to, s->badTeeth[0]->position());
+}
+
 }  // namespace
 }  // namespace s2test

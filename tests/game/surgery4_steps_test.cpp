@@ -120,5 +120,17 @@ TEST_F(Surgery4Test, PinsGoOnlyOnFreeSpotsAndComeBackToTheirHolder) {
     EXPECT_EQ(hint()->to, Vec2(390, 530));
 }
 
+// The pin box waits below the panel, which a square frame shows: until the pin step its
+// pins cannot be taken, wherever they are touched.
+TEST_F(Surgery4Test, BoxPinsWaitForTheirStepWhereverTheBoxIsSeen) {
+    ASSERT_TRUE(waitUntilReady());
+    EXPECT_EQ(s->pinBox->opacity(), 250);
+    tap(s->boxPins[0]->worldBoundingBox().center());
+    EXPECT_FALSE(s->pinInHand);
+    EXPECT_TRUE(s->boxPins[0]->isVisible());
+    EXPECT_EQ(timesPlayed("Tap Button.mp3"), 0);
+    EXPECT_EQ(s->phase, 0);
+}
+
 }  // namespace
 }  // namespace s4test

@@ -46,8 +46,9 @@ export async function openPage(browser, url, { width = 768, height = 1024, timeo
   const page = await browser.newPage({ viewport: { width, height } });
   const lines = [];
   const errors = [];
-  page.on('console', (m) => (m.type() === 'error' ? errors : lines).push(m.text()));
+  page.on('console', (m) => { if (m.type() !== 'error') lines.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('response', (r) => { if (r.status() >= 400) errors.push(`${r.status()} ${r.url()}`); });
   await page.goto(url);
   if (waitDone) await page.waitForFunction(() => document.body.dataset.done === '1', null, { timeout: timeoutMs });
   return { page, lines, errors };

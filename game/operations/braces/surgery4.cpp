@@ -219,6 +219,8 @@ void Surgery4::buildPinBox() {
     pinBox = named(Gen.GetSprite(this, 0, "S4UseTool31.png",
                                  kPinBoxBelow - Vec2{0, static_cast<float>(ToolPosI5)}),
                    "pinBox");
+    // Its pins wait like the panel pictures: below the panel is in sight in a square frame.
+    pinBox->setOpacity(kWaiting);
     for (std::size_t j = 0; j < boxPins.size(); ++j) {
         boxPins[j] = named(Gen.GetSprite(pinBox, 0, "S4UseTool32.png", kParked), indexed("boxPins", j));
         boxPins[j]->setPosition(kBoxPinsAt[j]);

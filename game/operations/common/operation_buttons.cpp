@@ -19,6 +19,7 @@ constexpr double kSceneFade = 1.0;
 const Vec2 kNextLeaves{1100, 750};
 constexpr int kOpen = 255;     // a button that still answers
 constexpr int kPressed = 254;  // pressed once: answers no more
+constexpr int kWaiting = 250;  // the next button before the operation is done
 }  // namespace
 
 void OperationButtons::build(Layer* layer, const ButtonsLayout& layout) {
@@ -31,7 +32,10 @@ void OperationButtons::build(Layer* layer, const ButtonsLayout& layout) {
     moreGamesButton->runAction(repeatForever(sequence(
         scaleTo(0.15, 0.4f, 1.0f), scaleTo(0.15, 1.0f, 0.4f), scaleTo(0.15, 1.0f), delay(1))));
     if (!layout.withNext) return;
-    nextButton = Gen.GetSprite(layer, 0, "UI_Next.png", layout.nextHidden + up, layout.z);
+    // Far right is not out of reach in every frame (a square frame shows x 7000): until the
+    // operation is done the button is also hidden and waiting, which no touch can press.
+    nextButton = Gen.GetSprite(layer, 0, "UI_Next.png", layout.nextHidden + up, layout.z, kWaiting);
+    nextButton->setVisible(false);
     nextButton->setName("nextButton");
 }
 
@@ -82,6 +86,7 @@ void OperationButtons::pressNext() {
 void OperationButtons::showNext() {
     if (!nextButton) return;
     nextButton->setPosition(layout_.nextShown + Vec2{0, layout_.btnOffset});
+    nextButton->setVisible(true);
     nextButton->setOpacity(kOpen);
     nextButton->runAction(repeatForever(sequence(scaleTo(0.2, 0.8f), scaleTo(0.2, 1.0f))));
 }
@@ -91,7 +96,10 @@ void pushBackPopup() {
     Director::get().pushScene(Ad_Popup::createScene());
 }
 
+// Silent under the popup, as the level button leaves it: a crank or a scrub that was
+// running does not loop on.
 void openBackKeyPopup() {
+    stopAllSounds();
     is_keyback_clicked = true;
     pushBackPopup();
 }

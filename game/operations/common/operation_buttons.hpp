@@ -52,8 +52,8 @@ private:
     ButtonsLayout layout_;
 };
 
-// The back key over an operation: remember it for the loading screen, hide the banner and
-// push the popup.
+// The back key over an operation: every effect stops (as for the level button), the key is
+// remembered for the loading screen, the banner hides and the popup is pushed.
 void openBackKeyPopup();
 // The level button's way to the popup (the banner hides, the popup is pushed).
 void pushBackPopup();

@@ -8,6 +8,7 @@
 // row's opacity. The scene owns the cycle, the table and the nodes; the cycle owns nothing.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstddef>
@@ -116,13 +117,15 @@ public:
 
     // ---- the cycle's steps --------------------------------------------------------------
     // The tool in hand goes home and its row is offered again after the row's delay; a
-    // tool already at work finds no row in hand, and its own ending brings the hint.
+    // tool already at work finds no row in hand, and its own ending brings the hint. A
+    // release never takes the operation back to a step that is done (the swab can still be
+    // taken from its jar after the wiping): the step stays where it is.
     void giveBack() {
         const Row* row = rowInHand();
         if (row == nullptr || (row->keepsHold && (scene_.*row->keepsHold)())) return;
         setHeld(row->held, false);
         if (row->giveBack) (scene_.*row->giveBack)();
-        if (!chained()) *state_.phase = index(*row);
+        if (!chained()) *state_.phase = std::max(*state_.phase, index(*row));
         scheduleHint(row->hintAfterGiveBack);
     }
     // The hint step: the input unlocks and the open row shows its hint.

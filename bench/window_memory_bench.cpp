@@ -1,0 +1,59 @@
+// The window's memory through autoplay tours: every few frames drawn into a real SDL window
+// (run it under a display, e.g. xvfb-run; SDL_RENDER_DRIVER=software or opengl picks the
+// renderer). Counters: resident megabytes after the first and the last tour, and the peak.
+// Run it alone (--benchmark_filter), as the peak is the process's.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/director.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/sdl_window.hpp"
+#include "runner/autoplay.hpp"
+#include "runner/session.hpp"
+
+namespace {
+
+constexpr long kDrawEvery = 30;  // frames: every scene and phase is drawn, in a sane time
+
+double statusMegabytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
+    return 0;
+}
+
+void WindowTourMemory(benchmark::State& state) {
+    engine::SdlWindow window;
+    if (!window.open("Smile Clinic bench")) {
+        state.SkipWithError("no display");
+        return;
+    }
+    for (auto _ : state) {
+        for (long tour = 0; tour < state.range(0); ++tour) {
+            std::ostringstream sink;
+            runner::Session session(sink);
+            runner::Autoplay player(session);
+            long frame = 0;
+            session.onFrame = [&] {
+                if (++frame % kDrawEvery == 0) {
+                    engine::DrawList list;
+                    list.decodeImages = false;
+                    engine::Director::get().render(list);
+                    window.present(list);
+                }
+                (void)window.pumpEvents();  // the bench plays on whatever the window hears
+                return true;
+            };
+            benchmark::DoNotOptimize(player.tour());
+            if (tour == 0) state.counters["rss_first_mb"] = statusMegabytes("VmRSS");
+        }
+        state.counters["rss_last_mb"] = statusMegabytes("VmRSS");
+        state.counters["peak_mb"] = statusMegabytes("VmHWM");
+    }
+}
+BENCHMARK(WindowTourMemory)->Arg(1)->Arg(20)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,42 @@
+// The page's address parameters, read as the runner's options are.
+#include <gtest/gtest.h>
+
+#include "web/page_options.hpp"
+
+namespace {
+
+TEST(PageOptions, ParametersAsTheAddressWritesThem) {
+    struct Case {
+        const char* query;
+        std::uint32_t seed;
+        bool autoplay, headless;
+        const char* script;
+        double at;  // -1: none
+        const char* faults;
+    };
+    const Case cases[] = {
+        {"", 1, false, false, "", -1, ""},
+        {"?seed=7", 7, false, false, "", -1, ""},
+        {"?autoplay&headless&seed=1", 1, true, true, "", -1, ""},
+        {"?script=my%20taps.txt", 1, false, false, "my taps.txt", -1, ""},
+        {"?at=8", 1, false, false, "", 8, ""},
+        {"?at=0.5&seed=4294967295", 4294967295u, false, false, "", 0.5, ""},
+        {"?seed=-1&at=soon", 1, false, false, "", -1,
+         "bad value '-1' for page parameter 'seed'\nbad value 'soon' for page parameter 'at'\n"},
+        {"?seed=1.5&&fast", 1, false, false, "", -1,
+         "bad value '1.5' for page parameter 'seed'\nunknown page parameter 'fast'\n"},
+        {"?script=", 1, false, false, "", -1, "bad value '' for page parameter 'script'\n"},
+    };
+    for (const Case& c : cases) {
+        std::string faults;
+        const web::PageOptions o = web::parsePageOptions(c.query, faults);
+        EXPECT_EQ(o.seed, c.seed) << c.query;
+        EXPECT_EQ(o.autoplay, c.autoplay) << c.query;
+        EXPECT_EQ(o.headless, c.headless) << c.query;
+        EXPECT_EQ(o.script, c.script) << c.query;
+        EXPECT_EQ(o.at.value_or(-1), c.at) << c.query;
+        EXPECT_EQ(faults, c.faults) << c.query;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The web build in a real chromium: node web_test.mjs CASE SITE CLINIC. Each case starts
+// its own server and browser; the native program CLINIC gives the expected lines and frame.
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { serve, launch, openPage, withoutSpeed } from './page_driver.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const [caseName, site, clinic] = process.argv.slice(2);
+const kRealTimeout = 60000;
+
+function nativeLines(args, input) {
+  const out = execFileSync(clinic, ['--headless', ...args], { input, maxBuffer: 1 << 28 }).toString();
+  return out.split('\n').filter((l) => l.length > 0);
+}
+
+function expectSameLines(got, want, what) {
+  const a = withoutSpeed(got), b = withoutSpeed(want);
+  const n = Math.max(a.length, b.length);
+  for (let i = 0; i < n; i++) {
+    if (a[i] !== b[i]) {
+      throw new Error(`${what}: line ${i + 1} differs\n  browser: ${a[i]}\n  native:  ${b[i]}`);
+    }
+  }
+}
+
+// Resolves with the first console line that satisfies `test`.
+async function lineMatching(run, test, what) {
+  const until = Date.now() + kRealTimeout;
+  while (!run.lines.find(test)) {
+    if (Date.now() > until) throw new Error(`no ${what} line in ${kRealTimeout / 1000} s`);
+    await run.page.waitForTimeout(100);
+  }
+  return run.lines.find(test);
+}
+
+const sceneIs = (name) => (l) => l.includes('"ev":"scene"') && l.includes(`"scene":"${name}"`);
+
+// A point of the design (points, y up) as the page's pixels.
+async function pagePoint(page, x, y) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('canvas').getBoundingClientRect();
+    return { left: b.left, top: b.top, width: b.width, height: b.height };
+  });
+  return { x: r.left + (x / 768) * r.width, y: r.top + (1 - y / 1024) * r.height };
+}
+
+// The play button's centre once it has come out, as the native dump tells it.
+function playButtonCentre() {
+  const dump = nativeLines(['--script', '-'], 'wait 8\ndump playButton\n').find((l) => l.includes('"dump"'));
+  const [x, y, w, h] = JSON.parse(dump).node.wbox;
+  return { x: x + w / 2, y: y + h / 2 };
+}
+
+async function tapUntil(run, point, test, what) {
+  const p = await pagePoint(run.page, point.x, point.y);
+  const until = Date.now() + kRealTimeout;
+  while (!run.lines.find(test)) {
+    if (Date.now() > until) throw new Error(`tapping did not reach ${what}`);
+    await run.page.mouse.click(p.x, p.y);
+    await run.page.waitForTimeout(700);
+  }
+}
+
+// Mean difference per channel (0..255) between the canvas and the PNG at `pngUrl`.
+function meanFrameError(page, pngUrl) {
+  return page.evaluate(async (url) => {
+    const pixels = (source, w, h) => {
+      const c = document.createElement('canvas');
+      c.width = w; c.height = h;
+      const g = c.getContext('2d');
+      g.drawImage(source, 0, 0, w, h);
+      return g.getImageData(0, 0, w, h).data;
+    };
+    const img = new Image();
+    img.src = url;
+    await img.decode();
+    const w = img.naturalWidth, h = img.naturalHeight;
+    const a = pixels(img, w, h), b = pixels(document.getElementById('canvas'), w, h);
+    let sum = 0;
+    for (let i = 0; i < a.length; i += 4) {
+      sum += Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]);
+    }
+    return sum / (w * h * 3);
+  }, pngUrl);
+}
+
+const kMaxMeanFrameError = 3;  // of 255: filtering and rounding differ, the picture must not
+
+const cases = {
+  // The page starts, loads and shows the main menu.
+  async menu(browser, url) {
+    const run = await openPage(browser, url, { waitDone: false });
+    await lineMatching(run, sceneIs('HelloWorld'), 'main menu scene');
+    if (run.errors.length) throw new Error('page errors: ' + run.errors.join('; '));
+  },
+  async 'headless-tour'(browser, url) {
+    const run = await openPage(browser, url + '?autoplay&headless&seed=1');
+    expectSameLines(run.lines, nativeLines(['--autoplay', '--seed', '1']), 'tour, seed 1');
+  },
+  async 'script-taps'(browser, url) {
+    const run = await openPage(browser, url + '?script=taps.txt');
+    expectSameLines(run.lines, nativeLines(['--script', join(here, 'scripts', 'taps.txt')]), 'taps.txt');
+  },
+  async 'frame-at-8'(browser, url, shots) {
+    nativeLines(['--script', '-'], `wait 8\nscreenshot ${join(shots, 'native-8.png')}\n`);
+    const run = await openPage(browser, url + '?at=8');
+    const error = await meanFrameError(run.page, url + 'native-8.png');
+    console.log(`mean frame error at 8 s: ${error.toFixed(3)} of 255`);
+    if (!(error <= kMaxMeanFrameError)) throw new Error(`frame at 8 s differs from the native one by ${error}`);
+  },
+  async 'tap-play'(browser, url) {
+    const run = await openPage(browser, url, { waitDone: false });
+    await lineMatching(run, sceneIs('HelloWorld'), 'main menu scene');
+    await tapUntil(run, playButtonCentre(), sceneIs('LevelScreen'), 'the waiting room');
+  },
+  async 'sound-after-tap'(browser, url) {
+    const run = await openPage(browser, url, { waitDone: false });
+    await lineMatching(run, sceneIs('LoadingScreen'), 'loading scene');
+    // A browser that lets sound start without a tap is made to hold it, as most do.
+    await run.page.evaluate(() => window.clinicAudio.ctx.suspend());
+    const p = await pagePoint(run.page, 384, 512);
+    await run.page.mouse.click(p.x, p.y);
+    await run.page.waitForFunction(() => window.clinicAudio.ctx.state === 'running' &&
+                                          window.clinicAudio.started > 0 && window.clinicAudio.musicSource,
+                                   null, { timeout: kRealTimeout });
+  },
+  async 'settings-storage'(browser, url) {
+    const run = await openPage(browser, url, { waitDone: false });
+    await run.page.waitForFunction(() => localStorage.getItem('kroShowPopupAds') === '1', null,
+                                   { timeout: kRealTimeout });
+  },
+};
+
+const test = cases[caseName];
+if (!test) {
+  console.error(`unknown case '${caseName}'; cases: ${Object.keys(cases).join(', ')}`);
+  process.exit(2);
+}
+// A bare ctest in a build without the site skips (make test builds the site first).
+const kSkipped = 77;
+if (!existsSync(join(site, 'index.html'))) {
+  console.error(`web ${caseName}: skipped, no site in ${site} (make web builds it)`);
+  process.exit(kSkipped);
+}
+const shots = mkdtempSync(join(tmpdir(), 'clinic-web-'));
+const server = await serve([site, join(here, 'scripts'), shots]);
+const browser = await launch();
+let failed = false;
+try {
+  await test(browser, server.url, shots);
+  console.log(`web ${caseName}: ok`);
+} catch (e) {
+  console.error(`web ${caseName}: ${e.message}`);
+  failed = true;
+} finally {
+  await browser.close();
+  await server.close();
+  rmSync(shots, { recursive: true, force: true });
+}
+process.exit(failed ? 1 : 0);
