@@ -4,6 +4,7 @@
 
 #include "engine/assets/asset_files.hpp"
 #include "engine/assets/format_readers.hpp"
+#include "engine/assets/parsed_files.hpp"
 #include "engine/core/picture.hpp"
 #include "engine/render/draw_list.hpp"
 
@@ -18,9 +19,11 @@ std::uint8_t channel(float unit) {
 }  // namespace
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
-    std::optional<ParticleConfig> config;
+    // Each file is parsed once; every system made from it starts from a copy of its settings.
     // A missing file is logged by the asset reader; a bad one by the particle reader.
-    if (const auto text = readAssetFile(plistFile)) config = readParticleText(*text, plistFile);
+    static ParsedFiles<ParticleConfig> files;
+    std::optional<ParticleConfig> config;
+    if (const auto parsed = files.load(plistFile, readParticleText)) config = *parsed;
     return std::make_unique<ParticleSystem>(std::move(config), plistFile);
 }
 
