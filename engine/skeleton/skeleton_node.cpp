@@ -57,6 +57,11 @@ std::unique_ptr<SkeletonNode> SkeletonNode::create(const std::string& jsonFile,
                                           atlasFile);
 }
 
+void SkeletonNode::preload(const std::string& jsonFile, const std::string& atlasFile) {
+    skeletonFiles().load(jsonFile, guarded(readSkeletonText));
+    atlasFiles().load(atlasFile, guarded(readAtlas));
+}
+
 SkeletonNode::SkeletonNode(std::optional<SkeletonData> data, std::optional<Atlas> atlas,
                            float scale, std::string jsonFile, std::string atlasFile)
     : SkeletonNode(shared(std::move(data)), shared(std::move(atlas)), scale, std::move(jsonFile),

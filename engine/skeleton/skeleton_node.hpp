@@ -24,6 +24,8 @@ class SkeletonNode : public Node {
 public:
     static std::unique_ptr<SkeletonNode> create(const std::string& jsonFile,
                                                 const std::string& atlasFile, float scale);
+    // Parses the files now (at launch), so that building a scene later parses nothing.
+    static void preload(const std::string& jsonFile, const std::string& atlasFile);
     // From files already read; nothing stands for a file that could not be read.
     SkeletonNode(std::optional<SkeletonData> data, std::optional<Atlas> atlas, float scale,
                  std::string jsonFile = {}, std::string atlasFile = {});

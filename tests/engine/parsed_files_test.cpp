@@ -8,6 +8,7 @@
 
 #include "core_support.hpp"
 #include "engine/assets/asset_files.hpp"
+#include "engine/assets/asset_preload.hpp"
 #include "engine/assets/format_readers.hpp"
 #include "engine/assets/native_readers.hpp"
 #include "engine/particles/particle_system.hpp"
@@ -95,6 +96,16 @@ TEST_F(ParsedFilesTest, ABadFileIsParsedAndToldOnce) {
         for (const std::string& line : logged) told += line.find(k.file) != std::string::npos;
         EXPECT_EQ(told, 1);
     }
+}
+
+TEST_F(ParsedFilesTest, PreloadedFilesAreNotParsedWhenAScenePlaysThem) {
+    write("skel.atlas", "skel.png\nsize: 4, 4\n");
+    write("lone.json", R"({"bones": []})");  // no atlas beside it: not a skeleton
+    for (const Kind& k : kKinds) write(k.file, std::string(k.text) + "\n\n");  // new to the cache
+    preloadAssetFiles();
+    EXPECT_EQ(parses, 2);
+    for (const Kind& k : kKinds) (void)k.make();
+    EXPECT_EQ(parses, 2);
 }
 
 }  // namespace
