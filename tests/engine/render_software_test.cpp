@@ -2,7 +2,12 @@
 // expectation is a pixel count.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "engine/assets/png_loader.hpp"
 #include "engine/render/software_renderer.hpp"
+#include "render_reference_frame.hpp"
 #include "render_support.hpp"
 
 using namespace engine;
@@ -323,5 +328,36 @@ TEST(SoftwareRenderer, ClipsOfAnEarlierFrameDoNotLinger) {
     for (const DrawList* list : {&open, &strayIndex}) {
         t.render(*list);
         EXPECT_COLOR(t.pixelAt({40, 40}), kGreen, 0);
+    }
+}
+
+TEST(SoftwareRenderer, DrawsTheReferenceFrameAsBefore) {
+    const ReferencePictures pictures = referencePictures();
+    const DrawList list = referenceFrame(pictures);
+    for (auto [sampling, name] :
+         {std::pair{Sampling::Bilinear, "bilinear"}, std::pair{Sampling::Nearest, "nearest"}}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string(RENDER_FRAMES_DIR) + "/reference-" + name + ".png";
+        std::ifstream in(path, std::ios::binary);
+        const auto reference = decodePng(std::string(std::istreambuf_iterator<char>(in), {}), path);
+        ASSERT_TRUE(reference);
+        SoftwareRenderer t(kReferenceWidth, kReferenceHeight, kReferenceDesign);
+        t.setSampling(sampling);
+        t.render(list);
+        ASSERT_EQ(reference->width, kReferenceWidth);
+        ASSERT_EQ(reference->height, kReferenceHeight);
+        // Edges may differ (see-through texels no longer darken them); the picture may not.
+        double sum = 0;
+        int farOff = 0;
+        for (int y = 0; y < kReferenceHeight; ++y)
+            for (int x = 0; x < kReferenceWidth; ++x) {
+                const Color a = t.pixel(x, y), b = texel(*reference, x, y);
+                const int d[3] = {std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)};
+                sum += d[0] + d[1] + d[2];
+                farOff += std::max({d[0], d[1], d[2]}) > 32;
+            }
+        const double pixels = double(kReferenceWidth) * kReferenceHeight;
+        EXPECT_LT(sum / (3 * pixels), 0.5) << "mean difference per channel";
+        EXPECT_LT(farOff, pixels / 200) << "pixels off by more than 32";
     }
 }
