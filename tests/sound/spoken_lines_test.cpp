@@ -74,7 +74,10 @@ protected:
         cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", SPEECH_MODEL_DIR "/en-us/en-us", "-dict",
                                        SPEECH_MODEL_DIR "/en-us/cmudict-en-us.dict", "-logfn", "/dev/null", nullptr);
         decoder_ = config ? ps_init(config) : nullptr;
-        if (decoder_ && ps_set_jsgf_string(decoder_, "lines", grammar().c_str()) == 0) ps_set_search(decoder_, "lines");
+        if (decoder_) {
+            ps_set_lm_file(decoder_, "english", SPEECH_MODEL_DIR "/en-us/en-us.lm.bin");
+            ps_set_jsgf_string(decoder_, "lines", grammar().c_str());
+        }
     }
     static void TearDownTestSuite() {
         if (decoder_) ps_free(decoder_);
@@ -98,7 +101,8 @@ protected:
 
     // The recogniser expects an utterance with a little silence around it, as a microphone
     // would give; the lines themselves start at once.
-    static std::string recognise(const std::vector<std::int16_t>& pcm) {
+    static std::string recognise(const std::vector<std::int16_t>& pcm, const char* search = "lines") {
+        ps_set_search(decoder_, search);
         std::vector<std::int16_t> padded(kRecogniserRate * 3 / 10, 0);
         padded.insert(padded.end(), pcm.begin(), pcm.end());
         padded.resize(padded.size() + kRecogniserRate * 3 / 10, 0);
@@ -161,6 +165,15 @@ TEST_F(SpokenLines, TheRecogniserHearsEachLinesOwnWords) {
     const auto lines = spokenLines();
     ASSERT_EQ(lines.size(), 18u) << "the thanks, the title and sixteen cheers";
     for (const SoundEntry* e : lines) EXPECT_EQ(recognise(heard(*e)), asHeard(e->words)) << e->name;
+}
+
+// The two lines that carry the game's words are clear enough for the recogniser's whole
+// English vocabulary, with no list of answers to choose from.
+TEST_F(SpokenLines, TheThanksAndTheNameAreHeardWithoutAGrammar) {
+    for (const char* name : {"Thank You.mp3", "TitleVac.mp3"}) {
+        const SoundEntry& e = *findSound(name);
+        EXPECT_EQ(recognise(heard(e), "english"), asHeard(e.words)) << name;
+    }
 }
 
 TEST_F(SpokenLines, EachIsAShortPhraseThatStartsAtOnce) {
