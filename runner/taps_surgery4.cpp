@@ -65,8 +65,11 @@ const HintHand* hoppingHand(const engine::Node& layer) {
     return nullptr;
 }
 
-// Where to take a pin from the box, once the box has come up and stands still.
+// Where to take a pin from the box, once the box has come up and stands still and the pin
+// rows the pins go on are fitted.
 std::optional<Vec2> pinToTake(const engine::Node& scene) {
+    const engine::Node* rows = scene.findByName("pinRows[1]");
+    if (!rows || !rows->isVisible()) return std::nullopt;
     const engine::Node* box = scene.findByName("pinBox");
     // A box that waits for its step (opacity 250, as the panel pictures wait) offers nothing,
     // though a square frame shows it below the panel.

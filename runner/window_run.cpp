@@ -62,7 +62,7 @@ int demoWithoutDisplay(const Options& o) {
 class FramePainter {
 public:
     explicit FramePainter(engine::SdlWindow& window) : window_(window) {
-        list_.decodeImages = false;  // the window keeps pictures as textures
+        list_.decodeImages = window.needsDecodedPictures();  // else the window keeps textures
     }
     void paint() {
         const auto& director = engine::Director::get();

@@ -3,12 +3,11 @@
 #include "art/sound/levels.hpp"
 #include "art/sound/speech.hpp"
 
+#include <algorithm>
 #include <array>
 #include <iostream>
 #include <mutex>
 #include <optional>
-
-#include <algorithm>
 
 namespace art::sound {
 namespace {
@@ -38,7 +37,7 @@ SoundEntry spoken(std::string name, std::string words, Recipe sung, SoundParams 
 // The sixteen cheers after a step is done, one per success voice.
 const std::array<std::string, kVoiceCount> kCheers{
     "Wow!",       "Super!",      "Great job!", "Well done!", "Awesome!",  "Yay!",     "Good job!", "Amazing!",
-    "Fantastic!", "Terrific!",   "Nice work!", "Excellent!", "Brilliant!", "Hooray!", "Perfect!",  "Wonderful!",
+    "Fantastic!", "Way to go!", "Nice work!", "Excellent!", "Brilliant!", "Hooray!", "Perfect!",  "Wonderful!",
 };
 
 // Said by the synthesizer; where it cannot speak, sung by the cartoon voice, and said so once.

@@ -21,9 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Friendlier: a semitone up (more moves the formants far enough that words blur), 5 %
+// First the synthesizer's silence is cut from both ends (a cue must start with its sound).
+// Then friendlier: a semitone up (more moves the formants far enough that words blur), 5 %
 // quicker, a treble shelf for brightness and a short, dry room.
-const std::vector<std::string> kShaping{"pitch", "100", "tempo", "-s", "1.05", "treble", "+3", "3000",
+const std::vector<std::string> kShaping{"silence", "1", "0.01", "-45d", "reverse", "silence", "1", "0.01", "-50d",
+                                        "reverse", "pitch", "100", "tempo", "-s", "1.05", "treble", "+3", "3000",
                                         "reverb", "15", "50", "40", "100", "0", "-4", "rate", "-v",
                                         std::to_string(kSampleRate)};
 

@@ -66,7 +66,7 @@ std::optional<ParticleConfig> readParticleConfig(std::string_view text,
         return std::nullopt;
     }
     ParticleConfig config;
-    ParticleFaults faults;
+    FaultList faults = particleFaults(fileName);
     pugi::xml_node n = dict.first_child();
     if (n && n.type() != pugi::node_element) n = nextElement(n);
     for (; n; n = nextElement(n)) {
@@ -80,7 +80,7 @@ std::optional<ParticleConfig> readParticleConfig(std::string_view text,
         n = value;
         assignParticleKey(config, key, readValue(value), faults);
     }
-    faults.report(fileName);
+    faults.report("defaults kept");
     return config;
 }
 

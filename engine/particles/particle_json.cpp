@@ -41,9 +41,9 @@ std::optional<ParticleConfig> readParticleJson(std::string_view text, const std:
         return std::nullopt;
     }
     ParticleConfig config;
-    ParticleFaults faults;
+    FaultList faults = particleFaults(fileName);
     for (const auto& [key, value] : doc.items()) assignParticleKey(config, key, valueOf(value), faults);
-    faults.report(fileName);
+    faults.report("defaults kept");
     return config;
 }
 

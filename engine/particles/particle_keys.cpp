@@ -4,7 +4,6 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "engine/core/log.hpp"
 
 namespace engine {
 namespace {
@@ -84,7 +83,7 @@ bool intInRange(const std::string& key, double v) {
     return v >= 0 && v <= kMaxParticlesLimit;  // maxParticles
 }
 
-void assign(const std::string& key, const ParticleValue& value, Target target, ParticleFaults& faults) {
+void assign(const std::string& key, const ParticleValue& value, Target target, FaultList& faults) {
     const double* number = std::get_if<double>(&value);
     const bool* flag = std::get_if<bool>(&value);
     const std::string* text = std::get_if<std::string>(&value);
@@ -119,21 +118,8 @@ ParticleValue valueOf(const Target& target) {
 
 }  // namespace
 
-void ParticleFaults::add(std::string what) {
-    if (list_.size() < kListed) list_.push_back(std::move(what));
-    ++count_;
-}
-
-void ParticleFaults::report(const std::string& file) const {
-    if (count_ == 0) return;
-    std::string line = "particle file " + file + ": ";
-    for (std::size_t i = 0; i < list_.size(); ++i) line += (i ? "; " : "") + list_[i];
-    if (count_ > list_.size()) line += "; and " + std::to_string(count_ - list_.size()) + " more";
-    logOnce(line + " (defaults kept)");
-}
-
 void assignParticleKey(ParticleConfig& config, const std::string& key, const ParticleValue& value,
-                       ParticleFaults& faults) {
+                       FaultList& faults) {
     const auto& table = keyTable();
     const auto entry = table.find(key);
     if (entry != table.end()) assign(key, value, entry->second(config), faults);

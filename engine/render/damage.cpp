@@ -102,4 +102,17 @@ std::vector<Rect> changedAreas(const DrawList& before, const DrawList& after, st
     return boxes;
 }
 
+void restrictTo(const DrawList& frame, const std::vector<Rect>& areas, DrawList& out) {
+    out.clear();
+    out.decodeImages = frame.decodeImages;
+    out.pushClip(areas);
+    for (const DrawQuad& q : frame.quads) {
+        const std::vector<Rect>* own = clipOf(frame, q);
+        if (own) out.pushClip(*own);
+        out.add(q);
+        if (own) out.popClip();
+    }
+    out.popClip();
+}
+
 }  // namespace engine

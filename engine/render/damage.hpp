@@ -22,4 +22,8 @@ namespace engine {
 [[nodiscard]] std::vector<Rect> changedAreas(const DrawList& before, const DrawList& after,
                                              std::size_t most = 6);
 
+// `frame` seen through `areas` only (world boxes): every quad with its own clip nested in
+// them, into `out` (cleared first), for a renderer that draws a frame whole.
+void restrictTo(const DrawList& frame, const std::vector<Rect>& areas, DrawList& out);
+
 }  // namespace engine

@@ -69,15 +69,21 @@ void SdlCanvas::place(SDL_Rect viewport, Size design) {
     if (!resized) return;
     if (canvas_) SDL_DestroyTexture(canvas_);
     canvas_ = nullptr;
+    raster_.reset();
     stale_ = true;
 }
 
 bool SdlCanvas::ensureCanvas() {
     if (canvas_) return true;
     if (noTargets_ || viewport_.w <= 0 || viewport_.h <= 0) return false;
-    if (SDL_RenderTargetSupported(renderer_) == SDL_TRUE)
+    if (ownRaster_) {
+        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    viewport_.w, viewport_.h);
+        raster_ = std::make_unique<SoftwareRenderer>(viewport_.w, viewport_.h, design_);
+    } else if (SDL_RenderTargetSupported(renderer_) == SDL_TRUE) {
         canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                     viewport_.w, viewport_.h);
+    }
     if (!canvas_) {
         noTargets_ = true;  // asked once: every frame is drawn whole from now on
         return false;
@@ -121,12 +127,14 @@ bool SdlCanvas::take(DrawList& frame) {
     for (const SDL_Rect& a : areas) painted += double(a.w) * a.h;
     share_ = viewport_.w > 0 && viewport_.h > 0 ? painted / (double(viewport_.w) * viewport_.h) : 0;
     if (areas.empty()) return false;
-    if (canvas_) {
+    if (canvas_ && ownRaster_) {
+        rasterize(areas);
+    } else if (canvas_) {
         SDL_SetRenderTarget(renderer_, canvas_);
         paint(areas, designToPixel(0, 0));
         SDL_SetRenderTarget(renderer_, nullptr);
-        stale_ = false;
     }
+    stale_ = !canvas_;
     return true;
 }
 
@@ -136,9 +144,14 @@ void SdlCanvas::show() {
     SDL_RenderClear(renderer_);
     if (!hasFrame_) return;
     if (canvas_ && stale_) {
-        SDL_SetRenderTarget(renderer_, canvas_);
-        paint({{0, 0, viewport_.w, viewport_.h}}, designToPixel(0, 0));
-        SDL_SetRenderTarget(renderer_, nullptr);
+        const SDL_Rect whole{0, 0, viewport_.w, viewport_.h};
+        if (ownRaster_) {
+            rasterize({whole});
+        } else {
+            SDL_SetRenderTarget(renderer_, canvas_);
+            paint({whole}, designToPixel(0, 0));
+            SDL_SetRenderTarget(renderer_, nullptr);
+        }
         stale_ = false;
     }
     if (canvas_) {
@@ -147,6 +160,21 @@ void SdlCanvas::show() {
         paint({viewport_}, designToPixel(viewport_.x, viewport_.y));
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// Our renderer draws the frame through the boxes (a pixel wider, so that every pixel of a
+// box is drawn whatever the rounding), and only the boxes go up into the canvas.
+void SdlCanvas::rasterize(const std::vector<SDL_Rect>& areas) {
+    const Affine toDesign = designToPixel(0, 0).inverted();
+    std::vector<Rect> world;
+    for (const SDL_Rect& a : areas)
+        world.push_back(toDesign.apply(Rect(float(a.x - 1), float(a.y - 1), float(a.w + 2), float(a.h + 2))));
+    restrictTo(last_, world, restricted_);
+    raster_->render(restricted_);
+    const Image& img = raster_->image();
+    for (const SDL_Rect& a : areas)
+        SDL_UpdateTexture(canvas_, &a, &img.argb[std::size_t(a.y) * std::size_t(img.width) + std::size_t(a.x)],
+                          img.width * 4);
 }
 
 // Each area is cleared to black and every quad that reaches it is drawn again, clipped to it.

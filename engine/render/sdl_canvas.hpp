@@ -1,12 +1,16 @@
-// Inside the SDL window: its drawing. Each picture becomes a texture once, on its first
-// drawing (and its decoded copy goes, see PictureTextures). Frames are painted into a canvas texture of the frame's pixel size that keeps the
-// last frame, so a new frame repaints only the boxes where it differs from the last; the
-// canvas is then copied into the window between plain bars. A renderer without render
-// targets draws every frame whole, straight into the window.
+// Inside the SDL window: its drawing. Frames are painted into a canvas texture of the
+// frame's pixel size that keeps the last frame, so a new frame repaints only the boxes where
+// it differs from the last; the canvas is then copied into the window between plain bars.
+// On a GPU the boxes are redrawn by SDL into a render-target canvas (each picture becomes a
+// texture on its first drawing and its decoded copy goes: see PictureTextures). Where the
+// CPU draws anyway (SDL's software renderer, OpenGL on llvmpipe) our software renderer draws
+// the boxes and only they go up into a streaming canvas. A renderer with neither draws every
+// frame whole, straight into the window.
 #pragma once
 
 #include <SDL.h>
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -14,12 +18,18 @@
 #include "engine/core/picture.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/picture_textures.hpp"
+#include "engine/render/software_renderer.hpp"
 
 namespace engine {
 
 class SdlCanvas {
 public:
-    explicit SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) { pictures_.listen(); }
+    // With `ownRaster`, our software renderer draws the frames (where the CPU draws anyway).
+    SdlCanvas(SDL_Renderer* renderer, bool ownRaster) : renderer_(renderer), ownRaster_(ownRaster) {
+        pictures_.listen();
+    }
+    // Our renderer reads the pictures' pixels: they stay decoded.
+    [[nodiscard]] bool needsDecodedPictures() const { return ownRaster_; }
     ~SdlCanvas();
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;
@@ -48,11 +58,15 @@ private:
     bool ensureCanvas();
     [[nodiscard]] std::vector<SDL_Rect> pixelAreas(const std::vector<Rect>& world) const;
     void paint(const std::vector<SDL_Rect>& areas, const Affine& toPixel);
+    void rasterize(const std::vector<SDL_Rect>& areas);
     void drawQuad(const DrawQuad& q, const Affine& toPixel, const std::vector<Rect>* clip,
                   const SDL_Rect& area);
     [[nodiscard]] Affine designToPixel(int offsetX, int offsetY) const;
 
     SDL_Renderer* renderer_;
+    bool ownRaster_;
+    std::unique_ptr<SoftwareRenderer> raster_;  // ownRaster_: at the canvas's size
+    DrawList restricted_;                       // ownRaster_: the frame seen through the boxes
     std::unordered_map<const Image*, Texture> textures_;
     PictureTextures pictures_;  // quads that carry only their picture
     SDL_Texture* canvas_ = nullptr;

@@ -42,6 +42,31 @@ std::string lower(const char* text) {
     return s;
 }
 
+// The software renderer's picture goes to the window as it is (SDL_FRAMEBUFFER_ACCELERATION,
+// when set, still has the last word).
+void keepSoftwareOffOpenGl() {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
+
+// OpenGL drivers that draw on the CPU (Mesa's llvmpipe and softpipe, the old swrast).
+constexpr const char* kCpuOpenGl[] = {"llvmpipe", "softpipe", "software rasterizer", "swrast"};
+
+// SDL's software renderer, or OpenGL drawn by the CPU: our own renderer draws the changed
+// boxes faster than either draws quads.
+bool drawnByTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+    if (lower(info.name).rfind("opengl", 0) != 0 || !SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    const std::string gl = lower(reinterpret_cast<const char*>(name));
+    return std::any_of(std::begin(kCpuOpenGl), std::end(kCpuOpenGl),
+                       [&](const char* cpu) { return gl.find(cpu) != std::string::npos; });
+}
+
 // F11, or Alt with Enter: the usual ways to ask for fullscreen and back.
 bool isFullscreenShortcut(const SDL_Keysym& key) {
     return key.sym == SDLK_F11 || ((key.mod & KMOD_ALT) != 0 && contains(kEnterKeys, key.sym));
@@ -73,6 +98,7 @@ struct SdlWindow::Impl {
     bool background = false;
     SDL_Keycode swallowRelease = SDLK_UNKNOWN;  // the shortcut's key, whose release is ours
     bool repaint = false;
+    bool sdlDrawing = false;  // SDL draws the quads even on its software renderer (tests)
 
     ~Impl() {
         canvas.reset();
@@ -201,21 +227,29 @@ bool SdlWindow::open(const char* title, Size design, Size frame) {
         log(std::string("window: cannot open (") + SDL_GetError() + ")");
         return false;
     }
+    // SDL's software renderer would show its picture through OpenGL unless told not to:
+    // where OpenGL is itself drawn in software that costs three times the drawing.
+    if (lower(SDL_GetHint(SDL_HINT_RENDER_DRIVER)) == "software") keepSoftwareOffOpenGl();
     s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!s.renderer) {
+        keepSoftwareOffOpenGl();
+        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!s.renderer) {
         log(std::string("window: no renderer (") + SDL_GetError() + ")");
         SDL_DestroyWindow(s.window);
         s.window = nullptr;
         return false;
     }
-    s.canvas.emplace(s.renderer);
+    s.canvas.emplace(s.renderer, drawnByTheCpu(s.renderer) && !s.sdlDrawing);
     s.placeCanvas();
     // Making the renderer may hide and show the window again: that was no trip away.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
     return true;
 }
+
+void SdlWindow::setSdlDrawing(bool on) { impl_->sdlDrawing = on; }
 
 void SdlWindow::setIcon(const Image& icon) {
     if (!impl_->window || icon.width <= 0 || icon.height <= 0) return;
@@ -284,6 +318,10 @@ void SdlWindow::present(DrawList& frame) {
     s.repaint = false;
     s.canvas->show();
     SDL_RenderPresent(s.renderer);
+}
+
+bool SdlWindow::needsDecodedPictures() const {
+    return impl_->canvas && impl_->canvas->needsDecodedPictures();
 }
 
 double SdlWindow::lastRepaintShare() const { return impl_->canvas ? impl_->canvas->lastShare() : 0; }

@@ -41,6 +41,9 @@ public:
     // them. False and logged when a display has no window or renderer for us.
     bool open(const char* title, Size design = kDesignSize, Size frame = {});
     [[nodiscard]] bool isOpen() const;
+    // Before open: SDL draws the quads even on its software renderer, as it does on a GPU
+    // (tests of that path without a GPU).
+    void setSdlDrawing(bool on);
     void setIcon(const Image& icon);
     // What happened since the last call, in order (valid until the next call). Repaints the
     // window when it was resized or uncovered.
@@ -51,6 +54,9 @@ public:
     // Shows the frame, repainting only where it differs from the last one. The list handed
     // back holds the previous frame, to be refilled without allocating.
     void present(DrawList& frame);
+    // Whether the frames handed to present must carry decoded pictures (our own renderer
+    // draws them) or only the pictures (SDL keeps them as textures).
+    [[nodiscard]] bool needsDecodedPictures() const;
     // The share of the frame's pixels the last present painted (0 when it was the same).
     [[nodiscard]] double lastRepaintShare() const;
     // The last presented frame as the window shows it, bars included, read back.

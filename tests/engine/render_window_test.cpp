@@ -21,10 +21,12 @@ namespace {
 
 class DummyWindow : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { open(false); }
+    void open(bool sdlDrawing) {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         Director::get().reset();
         Director::get().setDesignResolution(SdlWindow::kDesignSize, FitPolicy::ExactFit);
+        window.setSdlDrawing(sdlDrawing);
         ASSERT_TRUE(window.open("render test"));
     }
     void TearDown() override { Director::get().reset(); }
@@ -54,6 +56,13 @@ bool pumpInto(SdlWindow& w) {
     }
     return open;
 }
+
+// The drawing tests run on both ways of painting: our software renderer into a streaming
+// canvas (SDL's software renderer) and SDL's own quads into a render target (as on a GPU).
+class DrawingPaths : public DummyWindow, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override { open(GetParam()); }
+};
 
 // The one SDL window the fixture opened (the dummy driver numbers them from 1).
 SDL_Window* openWindow() {
@@ -124,7 +133,7 @@ DrawQuad solid(Rect r, Color c) {
 
 }  // namespace
 
-TEST_F(DummyWindow, FitsPortraitAndDrawsTheListExactly) {
+TEST_P(DrawingPaths, FitsPortraitAndDrawsTheListExactly) {
     const Size px = window.pixelSize();
     EXPECT_GT(px.width, 0);
     EXPECT_NEAR(px.height / px.width, 1024.0 / 768, 0.01);  // portrait, the design's shape
@@ -214,7 +223,7 @@ TEST_F(DummyWindow, BackKeysAndQuit) {
 
 // Resized to any shape, the window shows the frame at its own shape, as large as fits, with
 // black bars; the design still fills that frame exactly, and the mouse maps through it.
-TEST_F(DummyWindow, ResizedWindowKeepsTheFrameShapeBetweenBars) {
+TEST_P(DrawingPaths, ResizedWindowKeepsTheFrameShapeBetweenBars) {
     struct Case {
         const char* name;
         int w, h;
@@ -347,7 +356,7 @@ TEST(SdlWindowDriver, UnseenDriversCountOnlyWhenAskedFor) {
 
 // Frames that differ in small places are repainted only there, and the window then shows
 // exactly what painting the whole frame would.
-TEST_F(DummyWindow, SmallChangesRepaintOnlyTheirPlaceAndLookTheSameAsAWholeFrame) {
+TEST_P(DrawingPaths, SmallChangesRepaintOnlyTheirPlaceAndLookTheSameAsAWholeFrame) {
     const Image texture = solidImage(8, 8, kGreen);
     auto frame = [&](float buttonX, std::uint8_t titleAlpha) {
         DrawList l;
@@ -442,3 +451,8 @@ TEST_F(DummyWindow, FullscreenShortcutsToggleAndStayOutOfTheGame) {
         EXPECT_EQ(seen.keys.size(), c.keysHeard);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Window, DrawingPaths, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "SdlQuads" : "OurRenderer";
+                         });

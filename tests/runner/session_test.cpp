@@ -166,10 +166,12 @@ TEST(Autoplay, PlaysEveryOperationFromTheMenuAndComesBack) {
 }
 
 // The scenes are laid out for portrait, but a landscape or square frame still shows every
-// scene and a child can still finish every operation.
+// scene and a child can still finish every operation; in a huge square the places meant to
+// be out of sight are in sight too.
 TEST(Autoplay, FinishesInEveryFrameShape) {
     for (engine::Size frame : {engine::Size{1024, 768}, engine::Size{800, 800},
-                               engine::Size{1080, 2340}}) {
+                               engine::Size{1080, 2340}, engine::Size{5000, 5000},
+                               engine::Size{10000, 10000}}) {
         std::ostringstream out;
         runner::Session session(out);
         session.setFrame(frame);

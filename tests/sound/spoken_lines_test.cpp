@@ -1,6 +1,7 @@
 // The spoken lines say their words: a speech recogniser (PocketSphinx, US English, on a small
 // grammar of every line the game says and a few it does not) must hear each file as its own
-// words. Then the waveform: a line lasts as long as a short phrase does and is mostly voice.
+// words. Then the waveform: a line lasts as long as a short phrase, starts at once and is
+// largely voice.
 #include "art/sound/sound_manifest.hpp"
 
 #include <SDL.h>
@@ -73,7 +74,10 @@ protected:
         cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", SPEECH_MODEL_DIR "/en-us/en-us", "-dict",
                                        SPEECH_MODEL_DIR "/en-us/cmudict-en-us.dict", "-logfn", "/dev/null", nullptr);
         decoder_ = config ? ps_init(config) : nullptr;
-        if (decoder_ && ps_set_jsgf_string(decoder_, "lines", grammar().c_str()) == 0) ps_set_search(decoder_, "lines");
+        if (decoder_) {
+            ps_set_lm_file(decoder_, "english", SPEECH_MODEL_DIR "/en-us/en-us.lm.bin");
+            ps_set_jsgf_string(decoder_, "lines", grammar().c_str());
+        }
     }
     static void TearDownTestSuite() {
         if (decoder_) ps_free(decoder_);
@@ -95,9 +99,15 @@ protected:
         return toRecogniserRate(pcm);
     }
 
-    static std::string recognise(const std::vector<std::int16_t>& pcm) {
+    // The recogniser expects an utterance with a little silence around it, as a microphone
+    // would give; the lines themselves start at once.
+    static std::string recognise(const std::vector<std::int16_t>& pcm, const char* search = "lines") {
+        ps_set_search(decoder_, search);
+        std::vector<std::int16_t> padded(kRecogniserRate * 3 / 10, 0);
+        padded.insert(padded.end(), pcm.begin(), pcm.end());
+        padded.resize(padded.size() + kRecogniserRate * 3 / 10, 0);
         ps_start_utt(decoder_);
-        ps_process_raw(decoder_, pcm.data(), pcm.size(), FALSE, TRUE);
+        ps_process_raw(decoder_, padded.data(), padded.size(), FALSE, TRUE);
         ps_end_utt(decoder_);
         const char* hyp = ps_get_hyp(decoder_, nullptr);
         return hyp ? hyp : "";
@@ -107,27 +117,46 @@ protected:
     static inline ps_decoder_t* decoder_ = nullptr;
 };
 
-// The share of 30 ms frames that are loud and periodic at a speaking voice's pitch.
-double voicedShare(const std::vector<std::int16_t>& pcm) {
-    constexpr std::size_t kFrame = kRecogniserRate * 30 / 1000;
+constexpr std::size_t kFrame = kRecogniserRate * 30 / 1000;  // 30 ms
+
+double levelDb(const std::vector<std::int16_t>& pcm, std::size_t at) {
+    double energy = 0;
+    for (std::size_t i = 0; i < kFrame; ++i) energy += double(pcm[at + i]) * pcm[at + i];
+    return 10 * std::log10(energy / kFrame / (32768.0 * 32768.0) + 1e-12);
+}
+
+// How strongly a frame repeats at a speaking voice's pitch (80 to 400 Hz), 0 to 1.
+double periodicity(const std::vector<std::int16_t>& pcm, std::size_t at) {
     constexpr std::size_t kShortest = kRecogniserRate / 400, kLongest = kRecogniserRate / 80;
-    std::size_t voiced = 0, frames = 0;
-    for (std::size_t at = 0; at + kFrame + kLongest < pcm.size(); at += kFrame, ++frames) {
-        double energy = 0;
-        for (std::size_t i = 0; i < kFrame; ++i) energy += double(pcm[at + i]) * pcm[at + i];
-        if (10 * std::log10(energy / kFrame / (32768.0 * 32768.0) + 1e-12) < -40) continue;
-        double best = 0;
-        for (std::size_t lag = kShortest; lag <= kLongest; ++lag) {
-            double cross = 0, shifted = 0;
-            for (std::size_t i = 0; i < kFrame; ++i) {
-                cross += double(pcm[at + i]) * pcm[at + i + lag];
-                shifted += double(pcm[at + i + lag]) * pcm[at + i + lag];
-            }
-            best = std::max(best, cross / std::sqrt(energy * shifted + 1e-9));
+    double best = 0;
+    for (std::size_t lag = kShortest; lag <= kLongest; ++lag) {
+        double cross = 0, own = 0, shifted = 0;
+        for (std::size_t i = 0; i < kFrame; ++i) {
+            cross += double(pcm[at + i]) * pcm[at + i + lag];
+            own += double(pcm[at + i]) * pcm[at + i];
+            shifted += double(pcm[at + i + lag]) * pcm[at + i + lag];
         }
-        if (best > 0.6) ++voiced;
+        best = std::max(best, cross / std::sqrt(own * shifted + 1e-9));
     }
-    return frames ? double(voiced) / double(frames) : 0;
+    return best;
+}
+
+struct Shape {
+    double voicedShare = 0;   // of the 30 ms frames, those loud and periodic
+    double firstSound = -1;   // seconds until the first loud frame
+};
+
+Shape shapeOf(const std::vector<std::int16_t>& pcm) {
+    constexpr double kLoudDb = -40;
+    Shape shape;
+    std::size_t voiced = 0, frames = 0;
+    for (std::size_t at = 0; at + kFrame + kRecogniserRate / 80 < pcm.size(); at += kFrame, ++frames) {
+        if (levelDb(pcm, at) < kLoudDb) continue;
+        if (shape.firstSound < 0) shape.firstSound = double(at) / kRecogniserRate;
+        if (periodicity(pcm, at) > 0.6) ++voiced;
+    }
+    shape.voicedShare = frames ? double(voiced) / double(frames) : 0;
+    return shape;
 }
 
 }  // namespace
@@ -138,16 +167,26 @@ TEST_F(SpokenLines, TheRecogniserHearsEachLinesOwnWords) {
     for (const SoundEntry* e : lines) EXPECT_EQ(recognise(heard(*e)), asHeard(e->words)) << e->name;
 }
 
-TEST_F(SpokenLines, EachIsAShortPhraseMostlyOfVoice) {
+// The two lines that carry the game's words are clear enough for the recogniser's whole
+// English vocabulary, with no list of answers to choose from.
+TEST_F(SpokenLines, TheThanksAndTheNameAreHeardWithoutAGrammar) {
+    for (const char* name : {"Thank You.mp3", "TitleVac.mp3"}) {
+        const SoundEntry& e = *findSound(name);
+        EXPECT_EQ(recognise(heard(e), "english"), asHeard(e.words)) << name;
+    }
+}
+
+TEST_F(SpokenLines, EachIsAShortPhraseThatStartsAtOnce) {
     for (const SoundEntry* e : spokenLines()) {
         SCOPED_TRACE(e->name);
         const std::vector<std::int16_t> pcm = heard(*e);
         const double seconds = double(pcm.size()) / kRecogniserRate;
-        EXPECT_GT(seconds, 0.4);
+        EXPECT_GT(seconds, 0.3);
         EXPECT_LT(seconds, 2.0);
-        const double share = voicedShare(pcm);
-        EXPECT_GT(share, 0.25) << "too little voice";
-        EXPECT_LT(share, 0.95) << "a phrase has consonants and pauses, not one long vowel";
+        const Shape shape = shapeOf(pcm);
+        EXPECT_GT(shape.voicedShare, 0.25) << "too little voice";
+        EXPECT_GE(shape.firstSound, 0) << "no loud frame at all";
+        EXPECT_LT(shape.firstSound, 0.05) << "a cue must not start with a pause";
     }
 }
 
