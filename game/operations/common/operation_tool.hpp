@@ -15,13 +15,13 @@
 namespace op {
 
 struct ToolLayout {
-    std::string name;
-    std::string panelFile, shadowFile, inHandFile;
-    engine::Vec2 home;                     // P's place on the panel, and U's rest point
-    engine::Vec2 start;                    // where P waits before the panel brings it in
+    std::string name{};
+    std::string panelFile{}, shadowFile{}, inHandFile{};
+    engine::Vec2 home{};                   // P's place on the panel, and U's rest point
+    engine::Vec2 start{};                  // where P waits before the panel brings it in
     engine::Vec2 panelAnchor{0.5f, 0.5f};
     engine::Vec2 inHandAnchor{0.5f, 0.5f};
-    std::optional<engine::Vec2> tickPos;   // in P's coordinates; P's centre when empty
+    std::optional<engine::Vec2> tickPos{};  // in P's coordinates; P's centre when empty
     int panelZ = 0, shadowZ = -1, tickZ = 1, inHandZ = 1;
     int tickOpacity = 0;
     // Node names are name + suffix; operation 3 calls them "...Tray", "...InHand".
