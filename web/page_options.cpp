@@ -44,6 +44,7 @@ const std::map<std::string, Setter>& setters() {
          }},
         {"autoplay", [](PageOptions& o, const std::string&) { return o.autoplay = true; }},
         {"headless", [](PageOptions& o, const std::string&) { return o.headless = true; }},
+        {"bench", [](PageOptions& o, const std::string&) { return o.bench = true; }},
         {"script", [](PageOptions& o, const std::string& v) {
              o.script = v;
              return !v.empty();

@@ -4,6 +4,7 @@
 //   ?autoplay&headless    the tour as fast as possible, nothing drawn
 //   ?script=FILE          a script served beside the page, headless
 //   ?at=S                 S seconds simulated at once from launch, that frame drawn and held
+//   ?bench                (benchmarks) the tour's busiest frame drawn over and over, timed
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@ struct PageOptions {
     bool headless = false;
     std::string script;
     std::optional<double> at;
+    bool bench = false;
 };
 
 // Unknown or malformed parameters are told in `faults` (one per line) and left out.

@@ -21,6 +21,7 @@
 #include "runner/script.hpp"
 #include "runner/session.hpp"
 #include "runner/step_clock.hpp"
+#include "runner/tour_recording.hpp"
 #include "web/page_options.hpp"
 #include "web/page_stream.hpp"
 
@@ -57,31 +58,12 @@ void headlessScript(const PageOptions& o) {
     }
 }
 
-struct RecordedInput {
-    long frame = 0;  // queued after this many frames
-    engine::InputEvent event;
-};
-
-// The tour played once unseen, so that it can be shown at the pace of the page.
-std::vector<RecordedInput> recordTour(std::uint32_t seed) {
-    std::vector<RecordedInput> inputs;
-    std::ostringstream unseen;
-    runner::Session session(unseen);
-    session.setSeed(seed);
-    long frames = 0;
-    session.onFrame = [&] { return ++frames, true; };
-    engine::Director::get().onInputQueued = [&](const engine::InputEvent& e) { inputs.push_back({frames, e}); };
-    runner::Autoplay(session).tour();
-    engine::Director::get().onInputQueued = nullptr;
-    return inputs;
-}
-
 // The game on the canvas with the page's sound, storage and tabs: played by the visitor,
 // or by recorded inputs (the visible tour) at their frames.
 class LivePlay {
 public:
-    explicit LivePlay(const PageOptions& o, std::vector<RecordedInput> inputs = {})
-        : inputs_(std::move(inputs)), session_(pageOut()) {
+    explicit LivePlay(const PageOptions& o, std::vector<runner::RecordedInput> inputs = {})
+        : replay_(std::move(inputs)), session_(pageOut()) {
         auto& director = engine::Director::get();
         audio_ = engine::WebAudioPlayer::open();
         if (!audio_) audio_ = std::make_unique<engine::SilentPlayer>();
@@ -99,7 +81,7 @@ public:
             return;
         }
         const long steps = clock_.due();
-        for (long i = 0; i < steps; ++i) step();
+        for (long i = 0; i < steps; ++i) replay_.step(session_);
         if (steps > 0) present(renderer);
     }
 
@@ -107,19 +89,12 @@ public:
         engine::DrawList list;
         engine::Director::get().render(list);
         renderer.present(list);
+        // For the benchmark of page load to first frame.
+        EM_ASM({ if (!window.clinicFirstFrame) window.clinicFirstFrame = performance.now(); });
     }
 
 private:
-    void step() {
-        while (next_ < inputs_.size() && inputs_[next_].frame == frame_)
-            engine::Director::get().queueInput(inputs_[next_++].event);
-        session_.frames(1);
-        ++frame_;
-    }
-
-    std::vector<RecordedInput> inputs_;
-    std::size_t next_ = 0;
-    long frame_ = 0;
+    runner::InputReplay replay_;
     runner::Session session_;
     std::unique_ptr<engine::AudioPlayer> audio_;
     engine::LocalStorageSettings settings_;
@@ -156,6 +131,38 @@ void holdFrameAt(const PageOptions& o) {
     clinic_done();
 }
 
+// The tour's busiest frame and a blank one presented in turn kBenchFrames times, as the
+// window's benchmark does; one "bench" line with the milliseconds per pair, the GPU waited
+// for after each.
+void benchBusiestFrame(const PageOptions& o) {
+    constexpr int kBenchFrames = 200;
+    const runner::BusiestFrame busiest = runner::findBusiestFrame(o.seed);
+    std::ostringstream unseen;
+    runner::Session session(unseen);
+    session.setSeed(o.seed);
+    session.launch();
+    runner::InputReplay replay(busiest.inputs);
+    while (replay.frame() < busiest.frame) replay.step(session);
+    fitCanvas();
+    engine::WebGlRenderer& renderer = page().renderer;
+    if (!renderer.open()) return;
+    engine::DrawList list;
+    engine::Director::get().render(list);
+    renderer.present(list);
+    const int drawCalls = renderer.lastDrawCalls();
+    const double start = emscripten_get_now();
+    const engine::DrawList blank;
+    for (int i = 0; i < kBenchFrames; ++i) {
+        renderer.present(list);
+        renderer.finish();
+        renderer.present(blank);
+        renderer.finish();
+    }
+    const double ms = (emscripten_get_now() - start) / kBenchFrames;
+    runner::EventLog(pageOut()).emit("bench", {{"frame", busiest.frame}, {"quads", list.quads.size()},
+                                               {"drawCalls", drawCalls}, {"pairMs", ms}});
+}
+
 }  // namespace
 }  // namespace web
 
@@ -171,6 +178,11 @@ int main() {
         clinic_done();
         return 0;
     }
+    if (o.bench) {
+        benchBusiestFrame(o);
+        clinic_done();
+        return 0;
+    }
     if (o.at) {
         holdFrameAt(o);
         return 0;
@@ -178,7 +190,7 @@ int main() {
     fitCanvas();
     if (!page().renderer.open()) return 1;
     engine::listenToPage();
-    page().play = std::make_unique<LivePlay>(o, o.autoplay ? recordTour(o.seed) : std::vector<RecordedInput>{});
+    page().play = std::make_unique<LivePlay>(o, o.autoplay ? runner::recordTour(o.seed) : std::vector<runner::RecordedInput>{});
     emscripten_set_main_loop(onAnimationFrame, 0, 0);
     return 0;
 }

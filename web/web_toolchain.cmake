@@ -6,6 +6,10 @@ set(CLINIC_ASSET_DIR /assets)
 set(CLINIC_WEB_ASSETS "" CACHE PATH "The site's asset folder, packed into app.data")
 set(CLINIC_SYSTEM_INCLUDE /usr/include CACHE PATH "Where nlohmann/ and stb/ are")
 
+# A bad script is a ScriptError caught and told, as natively: exceptions must be caught.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
 include(CheckCXXSourceCompiles)
 check_cxx_source_compiles("#include <charconv>
 int main() { double v; return int(std::from_chars(\"1\", \"1\" + 1, v).ec); }" CLINIC_HAVE_FLOAT_FROM_CHARS)

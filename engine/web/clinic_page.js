@@ -2,6 +2,15 @@
 // the pointer, keys, Back button and visibility handed to the game. Linked into app.js.
 mergeInto(LibraryManager.library, {
   $clinic: {
+    pending: [],
+    flushLines: function() {
+      var lines = clinic.pending;
+      if (!lines.length) return;
+      clinic.pending = [];
+      lines.forEach(function(line) { console.log(line); });
+      var pre = document.getElementById('events');
+      if (pre) pre.appendChild(document.createTextNode(lines.join('\n') + '\n'));
+    },
     audio: null,       // {ctx, music, effects, buffers, playing, musicSource, started}
     // One decode per file; plays wait for it.
     buffer: function(path) {
@@ -121,13 +130,17 @@ mergeInto(LibraryManager.library, {
     return window.open(UTF8ToString(url), '_blank', 'noopener') ? 1 : 0;
   },
 
+  // Lines go out once the module hands control back to the page, in order: a headless run
+  // is timed on the game alone, and the page is written once rather than per line.
+  clinic_event_line__deps: ['$clinic'],
   clinic_event_line: function(text, length) {
-    var line = UTF8ToString(text, length);
-    console.log(line);
-    var pre = document.getElementById('events');
-    if (pre) pre.appendChild(document.createTextNode(line + '\n'));
+    clinic.pending.push(UTF8ToString(text, length));
+    if (clinic.pending.length === 1) setTimeout(clinic.flushLines, 0);
   },
-  clinic_done: function() { document.body.dataset.done = '1'; },
+  clinic_done__deps: ['$clinic'],
+  clinic_done: function() {
+    setTimeout(function() { clinic.flushLines(); document.body.dataset.done = '1'; }, 0);
+  },
 
   // Pointer in design points (origin bottom-left); only the first finger counts.
   clinic_listen__deps: ['$clinic'],

@@ -232,6 +232,10 @@ WebGlRenderer::WebGlRenderer() : impl_(std::make_unique<Impl>()) {}
 WebGlRenderer::~WebGlRenderer() = default;
 bool WebGlRenderer::open(Size design) { return impl_->open(design); }
 void WebGlRenderer::present(const DrawList& list) { impl_->present(list); }
+void WebGlRenderer::finish() {
+    std::uint8_t pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);  // returns once drawn
+}
 int WebGlRenderer::lastDrawCalls() const { return impl_->drawCalls; }
 
 }  // namespace engine

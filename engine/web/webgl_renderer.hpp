@@ -22,6 +22,8 @@ public:
     // False (logged) when the page's canvas has no WebGL.
     bool open(Size design = kDesignSize);
     void present(const DrawList& list);
+    // Waits until the GPU has drawn what was presented (benchmarks).
+    void finish();
     // Draw calls of the last frame (for the benchmark page).
     [[nodiscard]] int lastDrawCalls() const;
 

@@ -35,7 +35,8 @@ export function serve(roots, port = 0) {
 
 // Headless chromium with WebGL on SwiftShader; no sandbox only when running as root.
 export function launch() {
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
+  // CLINIC_CHROMIUM_FLAGS: extra switches for measuring (e.g. "--js-flags=--no-liftoff").
+  const args = [...(process.env.CLINIC_CHROMIUM_FLAGS ? process.env.CLINIC_CHROMIUM_FLAGS.split(' ') : []), '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return chromium.launch({ executablePath: process.env.CLINIC_CHROMIUM || '/usr/bin/chromium', headless: true, args });
 }
@@ -45,13 +46,13 @@ export function launch() {
 export async function openPage(browser, url, { width = 768, height = 1024, timeoutMs = 120000, waitDone = true } = {}) {
   const page = await browser.newPage({ viewport: { width, height } });
   const lines = [];
-  const errors = [];
-  page.on('console', (m) => { if (m.type() !== 'error') lines.push(m.text()); });
+  const errors = [], told = [];  // faults of the page; what the program told on stderr
+  page.on('console', (m) => (m.type() === 'error' ? told : lines).push(m.text()));
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('response', (r) => { if (r.status() >= 400) errors.push(`${r.status()} ${r.url()}`); });
   await page.goto(url);
   if (waitDone) await page.waitForFunction(() => document.body.dataset.done === '1', null, { timeout: timeoutMs });
-  return { page, lines, errors };
+  return { page, lines, errors, told };
 }
 
 // Event lines without the wall-clock speed figure of the autoplay's last line.

@@ -12,7 +12,7 @@ const [caseName, site, clinic] = process.argv.slice(2);
 const kRealTimeout = 60000;
 
 function nativeLines(args, input) {
-  const out = execFileSync(clinic, ['--headless', ...args], { input, maxBuffer: 1 << 28 }).toString();
+  const out = execFileSync(clinic, ['--headless', ...args], { input, maxBuffer: 1 << 28, stdio: 'pipe' }).toString();
   return out.split('\n').filter((l) => l.length > 0);
 }
 
@@ -103,6 +103,16 @@ const cases = {
   async 'script-taps'(browser, url) {
     const run = await openPage(browser, url + '?script=taps.txt');
     expectSameLines(run.lines, nativeLines(['--script', join(here, 'scripts', 'taps.txt')]), 'taps.txt');
+  },
+  // A bad line stops the run with the native message, and the page still says it is done.
+  async 'script-error'(browser, url) {
+    const run = await openPage(browser, url + '?script=bad_line.txt');
+    let native = '';
+    try { nativeLines(['--script', join(here, 'scripts', 'bad_line.txt')]); } catch (e) { native = e.stderr.toString(); }
+    const reason = native.trim().split(': ').slice(2).join(': ');
+    const want = `clinic: bad_line.txt: ${reason}`;
+    if (!reason || !run.told.includes(want)) throw new Error(`page told ${JSON.stringify(run.told)}, not "${want}"`);
+    if (run.errors.length) throw new Error('page errors: ' + run.errors.join('; '));
   },
   async 'frame-at-8'(browser, url, shots) {
     nativeLines(['--script', '-'], `wait 8\nscreenshot ${join(shots, 'native-8.png')}\n`);

@@ -24,7 +24,6 @@ using op::kWaterAt;
 
 namespace {
 
-const Vec2 kPatientAt{385, 390};
 constexpr int kButtonsZ = 3;
 constexpr int kMarkerZ = 200;
 constexpr int kTickZ = 5, kShadowZ = -1, kHandZ = 10;
@@ -124,19 +123,15 @@ bool Surgery4::init() {
 // ---- build ---------------------------------------------------------------------------
 
 void Surgery4::buildRoom() {
-    background = named(Gen.GetSprite(this, 0, "Com_BG.png", kScreenCentre), "background");
-    chair = named(Gen.GetSprite(this, 0, "Chair.png", kScreenCentre), "chair");
-    buttons_.build(this, {.z = kButtonsZ,
+    op::buildRoom(this, buttons_, {.z = kButtonsZ,
                           .btnOffset = static_cast<float>(BtnPosI5),
-                          .morePressStopsSquash = true});
-    buttons_.publish(levelButton, moreGamesButton, nextButton);
+                          .morePressStopsSquash = true},
+                  {background, chair, levelButton, moreGamesButton, nextButton});
 
     markers_.build(this, {.z = kMarkerZ});
     markers_.publish(probe, targetZone);
 
-    patient_.build(this, CharNo,
-                   {.position = kPatientAt, .tearsName = "patientTears",
-                    .blinkName = "patientBlink"});
+    patient_.build(this, CharNo, {.tearsName = "patientTears", .blinkName = "patientBlink"});
     patient_.publish(patient, patientTears, tearDrops, patientBlink);
     patient_.startCrying();
     patient_.startBlinking();

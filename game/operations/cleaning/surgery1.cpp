@@ -20,7 +20,6 @@ using op::indexed;
 using op::named;
 using op::kMouthAt;
 using op::kParked;
-using op::kScreenCentre;
 using op::kToolPanelAt;
 using op::kWaterAnchor;
 using op::kWaterAt;
@@ -127,10 +126,8 @@ bool Surgery1::init() {
 // ---- build ---------------------------------------------------------------------------
 
 void Surgery1::buildScene() {
-    background = named(Gen.GetSprite(this, 0, "Com_BG.png", kScreenCentre), "background");
-    chair = named(Gen.GetSprite(this, 0, "Chair.png", kScreenCentre), "chair");
-    buttons_.build(this, {.z = kButtonsZ, .btnOffset = static_cast<float>(BtnPosI5)});
-    buttons_.publish(levelButton, moreGamesButton, nextButton);
+    op::buildRoom(this, buttons_, {.z = kButtonsZ, .btnOffset = static_cast<float>(BtnPosI5)},
+                  {background, chair, levelButton, moreGamesButton, nextButton});
     patient_.build(this, CharNo);
     patient_.publish(patient, tears, tearDrops, eyesClosed);
     buildMouth();

@@ -177,10 +177,7 @@ private:
     op::OperationButtons buttons_;
     op::Patient patient_;
     op::PasteMachine paste_;
-    op::ToolCycle<Surgery1> cycle_{*this, kPhases,
-                                   {.inputLocked = inputLocked,
-                                    .held = op::flagsOf(toolInHand),
-                                    .phaseDone = phaseDone,
-                                    .returnPending = &returnPending,
-                                    .touchPoint = &touchPoint}};
+    op::ToolCycle<Surgery1> cycle_{
+        *this, kPhases,
+        op::chainState(inputLocked, toolInHand, phaseDone, returnPending, touchPoint)};
 };

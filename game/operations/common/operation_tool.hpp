@@ -15,13 +15,13 @@
 namespace op {
 
 struct ToolLayout {
-    std::string name;
-    std::string panelFile, shadowFile, inHandFile;
-    engine::Vec2 home;                     // P's place on the panel, and U's rest point
-    engine::Vec2 start;                    // where P waits before the panel brings it in
+    std::string name{};
+    std::string panelFile{}, shadowFile{}, inHandFile{};
+    engine::Vec2 home{};                   // P's place on the panel, and U's rest point
+    engine::Vec2 start{};                  // where P waits before the panel brings it in
     engine::Vec2 panelAnchor{0.5f, 0.5f};
     engine::Vec2 inHandAnchor{0.5f, 0.5f};
-    std::optional<engine::Vec2> tickPos;   // in P's coordinates; P's centre when empty
+    std::optional<engine::Vec2> tickPos{};  // in P's coordinates; P's centre when empty
     int panelZ = 0, shadowZ = -1, tickZ = 1, inHandZ = 1;
     int tickOpacity = 0;
     // Node names are name + suffix; operation 3 calls them "...Tray", "...InHand".
@@ -61,6 +61,9 @@ public:
     // U goes home and hides, then `then` runs.
     void goHomeThen(std::function<void()> then);
     void tickOff() { tick->setOpacity(255); }
+    // The water clearer's job: U goes to the water, which shrinks away with the sucking
+    // sound, then home; P shows with its tick and `done` runs.
+    void suckWater(engine::Sprite* water, std::function<void()> done);
     // Panel entry and exit: 0.5 s, overshooting.
     void slideIn();
     void slideOut();

@@ -63,6 +63,18 @@ std::vector<bool*> flagsOf(std::array<bool, N>& flags) {
     return out;
 }
 
+// The state of a chain scene (operations 1 and 3), under the names they share.
+template <std::size_t N>
+CycleState chainState(bool& inputLocked, std::array<bool, N>& toolInHand,
+                      std::array<bool, N>& phaseDone, bool& returnPending,
+                      engine::Vec2& touchPoint) {
+    return {.inputLocked = inputLocked,
+            .held = flagsOf(toolInHand),
+            .phaseDone = phaseDone,
+            .returnPending = &returnPending,
+            .touchPoint = &touchPoint};
+}
+
 struct CycleLayout {
     const char* hintStep = "show_indication";  // the timer key of the hint step
     // Operations 2 and 4: a touch that hits a button picks up nothing.

@@ -119,12 +119,10 @@ bool Surgery2::init() {
 // ---- build ---------------------------------------------------------------------------
 
 void Surgery2::buildFurniture() {
-    background = named(Gen.GetSprite(this, 0, "Com_BG.png", kScreenCentre), "background");
-    chair = named(Gen.GetSprite(this, 0, "Chair.png", kScreenCentre), "chair");
-    buttons_.build(this, {.z = kButtonsZ,
+    op::buildRoom(this, buttons_, {.z = kButtonsZ,
                           .btnOffset = static_cast<float>(BtnPosI5),
-                          .morePressStopsSquash = true});
-    buttons_.publish(levelButton, moreGamesButton, nextButton);
+                          .morePressStopsSquash = true},
+                  {background, chair, levelButton, moreGamesButton, nextButton});
 
     markers_.build(this, {.z = kMarkersZ});
     markers_.publish(probe, targetZone);

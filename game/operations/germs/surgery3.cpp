@@ -176,10 +176,8 @@ bool Surgery3::init() {
 }
 
 void Surgery3::buildFurniture() {
-    background = named(Gen.GetSprite(this, 0, "Com_BG.png", kScreenCentre), "background");
-    chair = named(Gen.GetSprite(this, 0, "Chair.png", kScreenCentre), "chair");
-    buttons_.build(this, {.z = kButtonsZ, .btnOffset = static_cast<float>(BtnPosI5)});
-    buttons_.publish(levelButton, moreGamesButton, nextButton);
+    op::buildRoom(this, buttons_, {.z = kButtonsZ, .btnOffset = static_cast<float>(BtnPosI5)},
+                  {background, chair, levelButton, moreGamesButton, nextButton});
     patient_.build(this, CharNo, {.tearsName = "patientTears", .blinkName = "patientBlink"});
     patient_.publish(patient, patientTears, tearDrops, patientBlink);
 }

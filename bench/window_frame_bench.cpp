@@ -1,0 +1,45 @@
+// The desktop window's frame time on the tour's busiest frame (the one drawing the most
+// area), the counterpart of the page's ?bench in bench/web_bench.sh, which runs both side by
+// side. Needs a display (the script starts Xvfb). Time per iteration: the frame and a blank
+// one presented in turn.
+//   xvfb-run -a build/bench/window_frame_bench
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+#include "engine/core/director.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/sdl_window.hpp"
+#include "runner/session.hpp"
+#include "runner/tour_recording.hpp"
+
+namespace {
+
+void BusiestFramePresent(benchmark::State& state) {
+    engine::SdlWindow window;
+    if (!window.open("Smile Clinic benchmark")) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const runner::BusiestFrame busiest = runner::findBusiestFrame(1);
+    std::ostringstream sink;
+    runner::Session session(sink);
+    session.launch();
+    runner::InputReplay replay(busiest.inputs);
+    while (replay.frame() < busiest.frame) replay.step(session);
+    engine::DrawList list;
+    engine::Director::get().render(list);
+    const std::size_t quads = list.quads.size();
+    // The window repaints only what changed: each iteration shows the frame over a blank
+    // one and the blank again, two whole repaints, as the page's benchmark does.
+    for (auto _ : state) {
+        engine::DrawList frame = list, blank;
+        window.present(frame);
+        window.present(blank);
+    }
+    state.counters["frame"] = double(busiest.frame);
+    state.counters["quads"] = double(quads);
+}
+BENCHMARK(BusiestFramePresent)->Unit(benchmark::kMillisecond);
+
+}  // namespace
