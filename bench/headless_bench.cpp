@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,7 +30,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The thread's own CPU time: a frame's cost without the time the system took the CPU away.
+double threadMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
 
 // A figure of /proc/self/status in megabytes ("VmRSS" now, "VmHWM" the peak so far).
 double statusMegabytes(const std::string& key) {
@@ -63,17 +68,17 @@ void AutoplayTour(benchmark::State& state) {
 BENCHMARK(AutoplayTour)->Unit(benchmark::kMillisecond);
 
 // The longest frame of the tour, scene builds included (the player's look at the screen
-// between frames is not counted). Counters in microseconds.
+// between frames is not counted), in CPU microseconds of this thread.
 void TourLongestFrame(benchmark::State& state) {
     std::vector<double> gaps;
     for (auto _ : state) {
         std::ostringstream sink;
         runner::Session session(sink);
         runner::Autoplay player(session);
-        Clock::time_point start;
-        session.beforeFrame = [&] { start = Clock::now(); };
+        double start = 0;
+        session.beforeFrame = [&] { start = threadMicroseconds(); };
         session.onFrame = [&] {
-            gaps.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+            gaps.push_back(threadMicroseconds() - start);
             return true;
         };
         benchmark::DoNotOptimize(player.tour());

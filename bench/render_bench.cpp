@@ -117,11 +117,14 @@ struct Floor {
         const auto line = [&](int iy) {
             return img->argb.data() + std::clamp(iy, sy0, sy1) * img->width;
         };
+        const bool turned = toLocal.b != 0 || toLocal.c != 0;
         for (int y = y0; y < y1; ++y) {
             // The part of the row whose centres the quad covers (a turned quad fills half its box).
             float lo = float(x0), hi = float(x1);
-            narrow(toLocal.a, toLocal.c * (y + 0.5f) + toLocal.tx, q.size.width, lo, hi);
-            narrow(toLocal.b, toLocal.d * (y + 0.5f) + toLocal.ty, q.size.height, lo, hi);
+            if (turned) {
+                narrow(toLocal.a, toLocal.c * (y + 0.5f) + toLocal.tx, q.size.width, lo, hi);
+                narrow(toLocal.b, toLocal.d * (y + 0.5f) + toLocal.ty, q.size.height, lo, hi);
+            }
             const int from = std::max(x0, int(std::ceil(lo - 0.5f))),
                       to = std::min(x1, int(std::ceil(hi - 0.5f)));
             if (from >= to) continue;

@@ -1,3 +1,4 @@
+#include "engine/assets/asset_preload.hpp"
 #include "engine/assets/native_readers.hpp"
 #include "engine/assets/png_loader.hpp"
 #include "engine/render/software_renderer.hpp"
@@ -8,6 +9,7 @@ namespace runner {
 void installAssetReaders() {
     engine::installAssetPictures();
     engine::installNativeReaders();
+    engine::preloadAssetFiles();
 }
 
 bool writeScreenshot(const engine::DrawList& list, engine::Size size, const std::string& file) {

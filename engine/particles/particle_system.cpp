@@ -4,6 +4,7 @@
 
 #include "engine/assets/asset_files.hpp"
 #include "engine/assets/format_readers.hpp"
+#include "engine/assets/parsed_files.hpp"
 #include "engine/core/picture.hpp"
 #include "engine/render/draw_list.hpp"
 
@@ -17,12 +18,22 @@ std::uint8_t channel(float unit) {
 
 }  // namespace
 
+namespace {
+// Each file is parsed once; every system made from it starts from a copy of its settings.
+// A missing file is logged by the asset reader; a bad one by the particle reader.
+std::shared_ptr<const ParticleConfig> particleFile(const std::string& plistFile) {
+    static ParsedFiles<ParticleConfig> files;
+    return files.load(plistFile, readParticleText);
+}
+}  // namespace
+
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
     std::optional<ParticleConfig> config;
-    // A missing file is logged by the asset reader; a bad one by the particle reader.
-    if (const auto text = readAssetFile(plistFile)) config = readParticleText(*text, plistFile);
+    if (const auto parsed = particleFile(plistFile)) config = *parsed;
     return std::make_unique<ParticleSystem>(std::move(config), plistFile);
 }
+
+void ParticleSystem::preload(const std::string& plistFile) { (void)particleFile(plistFile); }
 
 ParticleSystem::ParticleSystem(std::optional<ParticleConfig> config, std::string file)
     : file_(std::move(file)) {

@@ -19,6 +19,8 @@ class ParticleSystem : public Node {
 public:
     // Reads the particle file from the asset folder; it starts emitting at once.
     static std::unique_ptr<ParticleSystem> create(const std::string& plistFile);
+    // Parses the file now (at launch), so that building a scene later parses nothing.
+    static void preload(const std::string& plistFile);
     // From a configuration already read; nothing gives an empty system.
     explicit ParticleSystem(std::optional<ParticleConfig> config, std::string file = {});
 

@@ -5,6 +5,7 @@
 
 #include "engine/assets/asset_files.hpp"
 #include "engine/assets/format_readers.hpp"
+#include "engine/assets/parsed_files.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/picture.hpp"
 #include "engine/render/draw_list.hpp"
@@ -17,43 +18,70 @@ const std::string kNoAnimation;
 // Absorbs the drift of summing frame steps, so the end is reached on its frame.
 constexpr double kTimeSlack = 1e-9;
 
-// Reads one file with `reader`; a missing file was already logged by the asset reader.
+// A parse through `reader` that survives the reader throwing (out of memory on a monstrous
+// file); a missing file was already logged by the asset reader.
 template <class Reader>
-auto readWith(const std::string& file, Reader reader) -> decltype(reader(std::string_view{}, file)) {
-    const auto text = readAssetFile(file);
-    if (!text) return std::nullopt;
-    try {
-        return reader(*text, file);
-    } catch (const std::exception& e) {  // out of memory on a monstrous file
-        logOnce(file + ": cannot be read (" + e.what() + ")");
-        return std::nullopt;
-    }
+auto guarded(Reader reader) {
+    return [reader](std::string_view text, const std::string& file) -> decltype(reader(text, file)) {
+        try {
+            return reader(text, file);
+        } catch (const std::exception& e) {
+            logOnce(file + ": cannot be read (" + e.what() + ")");
+            return std::nullopt;
+        }
+    };
+}
+
+// Each skeleton and atlas is parsed once and shared by every node that shows it.
+ParsedFiles<SkeletonData>& skeletonFiles() {
+    static ParsedFiles<SkeletonData> files;
+    return files;
+}
+ParsedFiles<Atlas>& atlasFiles() {
+    static ParsedFiles<Atlas> files;
+    return files;
+}
+
+template <class T>
+std::shared_ptr<const T> shared(std::optional<T> value) {
+    return value ? std::make_shared<const T>(std::move(*value)) : nullptr;
 }
 
 }  // namespace
 
 std::unique_ptr<SkeletonNode> SkeletonNode::create(const std::string& jsonFile,
                                                    const std::string& atlasFile, float scale) {
-    auto data = readWith(jsonFile, readSkeletonText);
-    auto atlas = readWith(atlasFile, readAtlas);
+    auto data = skeletonFiles().load(jsonFile, guarded(readSkeletonText));
+    auto atlas = atlasFiles().load(atlasFile, guarded(readAtlas));
     return std::make_unique<SkeletonNode>(std::move(data), std::move(atlas), scale, jsonFile,
                                           atlasFile);
 }
 
+void SkeletonNode::preload(const std::string& jsonFile, const std::string& atlasFile) {
+    skeletonFiles().load(jsonFile, guarded(readSkeletonText));
+    atlasFiles().load(atlasFile, guarded(readAtlas));
+}
+
 SkeletonNode::SkeletonNode(std::optional<SkeletonData> data, std::optional<Atlas> atlas,
                            float scale, std::string jsonFile, std::string atlasFile)
+    : SkeletonNode(shared(std::move(data)), shared(std::move(atlas)), scale, std::move(jsonFile),
+                   std::move(atlasFile)) {}
+
+SkeletonNode::SkeletonNode(std::shared_ptr<const SkeletonData> data,
+                           std::shared_ptr<const Atlas> atlas, float scale, std::string jsonFile,
+                           std::string atlasFile)
     : jsonFile_(std::move(jsonFile)),
       atlasFile_(std::move(atlasFile)),
-      data_(data ? std::move(*data) : SkeletonData{}),
+      data_(data ? std::move(data) : std::make_shared<const SkeletonData>()),
       atlas_(std::move(atlas)),
-      pose_(data_),
+      pose_(*data_),
       scale_(scale) {
     preparePieces();
 }
 
 void SkeletonNode::preparePieces() {
     FaultList faults("skeleton", jsonFile_);
-    for (const SlotData& slot : data_.slots) {
+    for (const SlotData& slot : data_->slots) {
         std::vector<Piece>& pieces = pieces_.emplace_back();
         for (const RegionAttachment& a : slot.attachments) {
             const AtlasRegion* region = atlas_ ? atlas_->find(a.name) : nullptr;
@@ -95,7 +123,7 @@ bool SkeletonNode::setAnimation(int track, const std::string& name, bool loop) {
             std::to_string(track) + " ignored");
         return false;
     }
-    const AnimationData* animation = data_.findAnimation(name);
+    const AnimationData* animation = data_->findAnimation(name);
     if (!animation) {
         logOnce(file + ": no animation named " + name);
         return false;
@@ -143,24 +171,24 @@ void SkeletonNode::advance(double dt) {
 }
 
 std::optional<Affine> SkeletonNode::boneTransform(std::string_view bone) const {
-    const int i = data_.findBone(bone);
+    const int i = data_->findBone(bone);
     if (i < 0) return std::nullopt;
     return Affine::scaling(scale_, scale_) * pose_.boneWorld()[static_cast<std::size_t>(i)];
 }
 
 std::string SkeletonNode::slotAttachment(std::string_view slot) const {
-    const int i = data_.findSlot(slot);
+    const int i = data_->findSlot(slot);
     if (i < 0) return {};
     const auto slotIndex = static_cast<std::size_t>(i);
     const int a = pose_.slotAttachments()[slotIndex];
     if (a < 0) return {};
-    return data_.slots[slotIndex].attachments[static_cast<std::size_t>(a)].name;
+    return data_->slots[slotIndex].attachments[static_cast<std::size_t>(a)].name;
 }
 
 void SkeletonNode::draw(DrawList& list, const Affine& toWorld) const {
     const Affine skeletonToWorld = toWorld * Affine::scaling(scale_, scale_);
     const auto alpha = static_cast<std::uint8_t>(opacity());
-    for (std::size_t s = 0; s < data_.slots.size(); ++s) {
+    for (std::size_t s = 0; s < data_->slots.size(); ++s) {
         const int a = pose_.slotAttachments()[s];
         if (a < 0) continue;
         const Piece& p = pieces_[s][static_cast<std::size_t>(a)];
@@ -171,7 +199,7 @@ void SkeletonNode::draw(DrawList& list, const Affine& toWorld) const {
         q.source = p.source;
         q.size = p.size;
         q.transform = skeletonToWorld *
-                      pose_.boneWorld()[static_cast<std::size_t>(data_.slots[s].bone)] * p.local;
+                      pose_.boneWorld()[static_cast<std::size_t>(data_->slots[s].bone)] * p.local;
         q.tint.a = alpha;
         list.add(q);
     }

@@ -24,9 +24,14 @@ class SkeletonNode : public Node {
 public:
     static std::unique_ptr<SkeletonNode> create(const std::string& jsonFile,
                                                 const std::string& atlasFile, float scale);
+    // Parses the files now (at launch), so that building a scene later parses nothing.
+    static void preload(const std::string& jsonFile, const std::string& atlasFile);
     // From files already read; nothing stands for a file that could not be read.
     SkeletonNode(std::optional<SkeletonData> data, std::optional<Atlas> atlas, float scale,
                  std::string jsonFile = {}, std::string atlasFile = {});
+    // From parsed files shared with other nodes; null stands for a file that could not be read.
+    SkeletonNode(std::shared_ptr<const SkeletonData> data, std::shared_ptr<const Atlas> atlas,
+                 float scale, std::string jsonFile, std::string atlasFile);
 
     // Starts the named animation from its beginning. Only track 0 plays; another track or an
     // unknown name is logged and changes nothing (false).
@@ -65,8 +70,8 @@ private:
     [[nodiscard]] bool shownInTree() const;
 
     std::string jsonFile_, atlasFile_;
-    SkeletonData data_;
-    std::optional<Atlas> atlas_;
+    std::shared_ptr<const SkeletonData> data_;  // never null (empty for a bad file)
+    std::shared_ptr<const Atlas> atlas_;
     SkeletonPose pose_;
     float scale_;
     std::vector<std::vector<Piece>> pieces_;  // per slot, per attachment

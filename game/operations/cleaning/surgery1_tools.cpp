@@ -20,8 +20,6 @@ const Vec2 kTongueTip{60, 110};
 const Vec2 kSprayTip{0, 100};
 const Vec2 kGreenTip{-150, 0};
 
-const Vec2 kSuckAt{270, 270};
-constexpr double kSuck = 2;
 const Vec2 kSprayAt{525, 426};
 constexpr double kSprayFrame = 0.4, kSprayCloudShown = 2, kSprayFade = 2, kSprayWait = 2.5;
 constexpr int kSprayPuffs = 5;
@@ -54,17 +52,10 @@ void Surgery1::moveWaterRemover(Vec2 p) {
     remover.follow(p);
     if (!probeAt(p + kWaterTip, mouthZone)) return;
     phaseDone[kWater] = true;
-    remover.U->runAction(sequence(
-        moveTo(kToSpot, kSuckAt), call([this] {
-            op::playSound("S1Watering.mp3");
-            water->runAction(scaleTo(kSuck, 0.0f));
-        }),
-        delay(kSuck), moveTo(kHome, remover.home), hide(), call([this, &remover] {
-            remover.P->setVisible(true);
-            remover.tickOff();
-            show_particle(mouthBack->position());
-            cycle_.scheduleHint(kHintAfterTool);
-        })));
+    remover.suckWater(water, [this] {
+        show_particle(mouthBack->position());
+        cycle_.scheduleHint(kHintAfterTool);
+    });
 }
 
 void Surgery1::returnWaterRemover() { flyToolHome(kWaterRemover); }

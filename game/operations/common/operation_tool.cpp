@@ -2,6 +2,7 @@
 
 #include "engine/core/action.hpp"
 #include "game/app/globals.hpp"
+#include "game/operations/common/op_sound.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
@@ -11,6 +12,8 @@ namespace op {
 namespace {
 constexpr double kHomeFlight = 0.5;
 constexpr double kPanelSlide = 0.5;
+const Vec2 kSuckAt{270, 270};  // the tube's mouth over the water
+constexpr double kToWater = 0.5, kSucking = 2;
 }  // namespace
 
 void buildTools(Layer* layer, std::span<const ToolRow> rows, std::span<OperationTool> tools,
@@ -68,6 +71,19 @@ void OperationTool::flyHome() {
 
 void OperationTool::goHomeThen(std::function<void()> then) {
     U->runAction(sequence(moveTo(kHomeFlight, home), hide(), call(std::move(then))));
+}
+
+void OperationTool::suckWater(Sprite* water, std::function<void()> done) {
+    U->runAction(sequence(
+        moveTo(kToWater, kSuckAt), call([water] {
+            playSound("S1Watering.mp3");
+            water->runAction(scaleTo(kSucking, 0.0f));
+        }),
+        delay(kSucking), moveTo(kHomeFlight, home), hide(), call([this, done = std::move(done)] {
+            P->setVisible(true);
+            tickOff();
+            done();
+        })));
 }
 
 void OperationTool::slideIn() { P->runAction(easeBackOut(moveTo(kPanelSlide, home))); }

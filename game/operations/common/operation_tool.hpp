@@ -61,6 +61,9 @@ public:
     // U goes home and hides, then `then` runs.
     void goHomeThen(std::function<void()> then);
     void tickOff() { tick->setOpacity(255); }
+    // The water clearer's job: U goes to the water, which shrinks away with the sucking
+    // sound, then home; P shows with its tick and `done` runs.
+    void suckWater(engine::Sprite* water, std::function<void()> done);
     // Panel entry and exit: 0.5 s, overshooting.
     void slideIn();
     void slideOut();

@@ -19,8 +19,7 @@ const Vec2 kSuctionTip{55, 165};
 const Vec2 kFillingTip{-80, 75};
 const Vec2 kMagnifierTip{0, 200};
 
-const Vec2 kSuckAt{270, 270};
-constexpr double kSuckTime = 2, kToSpot = 0.5, kHome = 0.5;
+constexpr double kToSpot = 0.5, kHome = 0.5;
 constexpr double kHintAfterTool = 1;
 
 const Vec2 kOnCavity{87, -78};  // where the handpiece rests, from the cavity
@@ -61,17 +60,10 @@ void Surgery3::dragSuction(Vec2 p) {
     suction.follow(p);
     if (!tipAt(p + kSuctionTip, mouthMarker)) return;
     phaseDone[kSuck] = true;
-    suction.U->runAction(sequence(
-        moveTo(kToSpot, kSuckAt), call([this] {
-            op::playSound("S1Watering.mp3");
-            mouthWater->runAction(scaleTo(kSuckTime, 0.0f));
-        }),
-        delay(kSuckTime), moveTo(kHome, suction.home), hide(), call([this, &suction] {
-            suction.P->setVisible(true);
-            suction.tickOff();
-            show_particle(mouthBack->position());
-            cycle_.scheduleHint(kHintAfterTool);
-        })));
+    suction.suckWater(mouthWater, [this] {
+        show_particle(mouthBack->position());
+        cycle_.scheduleHint(kHintAfterTool);
+    });
 }
 
 void Surgery3::returnSuction() { returnDragTool(kSuction); }
