@@ -1,14 +1,18 @@
 // The autoplay where no hint shows the way: each case plays an operation up to a moment,
 // does what a child might do there (crank a little and let go, press the back key), and the
-// autoplay must still finish the operation from the screen alone.
+// autoplay must still finish the operation from the screen alone. Also what it reports, how
+// it reaches an operation, and the fade it sees when operation 4 opens the braces game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
 
 #include "engine/core/director.hpp"
 #include "engine/core/layer.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/software_renderer.hpp"
 #include "game/toolkit/generator.hpp"
 #include "runner/autoplay.hpp"
 #include "runner/screen_view.hpp"
@@ -203,6 +207,49 @@ TEST(AutoplayOpen, LeavesAnotherOperationForTheOneAskedFor) {
         EXPECT_EQ(running(), "Surgery3");
         EXPECT_EQ(director().sceneStack().size(), 1u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The mean brightness of the frame the software renderer draws now, 0 to 255.
+double brightness() {
+    const engine::Size size = director().visibleSize();
+    engine::SoftwareRenderer renderer(192, 256, size);
+    engine::DrawList list;
+    director().render(list);
+    renderer.render(list);
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < 256; y += 8)
+        for (int x = 0; x < 192; x += 8, ++n) {
+            const engine::Color c = renderer.pixel(x, y);
+            sum += (c.r + c.g + c.b) / 3.0;
+        }
+    return sum / n;
+}
+
+// Operation 4 hands over to the braces game through a fade that is drawn, frame by frame:
+// the operation darkens to black by the middle, then the braces game comes out of it.
+TEST(BracesPush, FadesThroughBlack) {
+    Visit v(4);
+    ASSERT_TRUE(v.opened);
+    std::vector<double> light;
+    v.session.onFrame = [&] {
+        if (running() == "BraceGame" && director().isFading()) light.push_back(brightness());
+        return true;
+    };
+    ASSERT_TRUE(v.playUntil([] { return running() == "BraceGame" && !director().isFading(); }));
+    v.session.onFrame = nullptr;
+    ASSERT_GE(light.size(), 20u);  // 0.5 s of frames
+    const auto darkest = std::min_element(light.begin(), light.end());
+    const auto middle = static_cast<std::ptrdiff_t>(light.size() / 2);
+    EXPECT_LE(std::abs(std::distance(light.begin(), darkest) - middle), 2);
+    EXPECT_LT(*darkest, light.front() * 0.1);
+    EXPECT_LT(*darkest, light.back() * 0.1);
+    EXPECT_GT(light.front(), 40.0);
+    EXPECT_GT(light.back(), 40.0);
 }
 
 }  // namespace
