@@ -37,18 +37,21 @@ void WindowTourMemory(benchmark::State& state) {
             runner::Session session(sink);
             runner::Autoplay player(session);
             long frame = 0;
+            long drawn = 0;
             session.onFrame = [&] {
                 if (++frame % kDrawEvery == 0) {
                     engine::DrawList list;
-                    list.decodeImages = false;
+                    list.decodeImages = window.needsDecodedPictures();
                     engine::Director::get().render(list);
                     window.present(list);
+                    ++drawn;
                 }
                 (void)window.pumpEvents();  // the bench plays on whatever the window hears
                 return true;
             };
-            benchmark::DoNotOptimize(player.tour());
+            if (!player.tour()) state.SkipWithError("the tour did not finish");
             if (tour == 0) state.counters["rss_first_mb"] = statusMegabytes("VmRSS");
+            state.counters["frames_drawn"] = double(drawn);
         }
         state.counters["rss_last_mb"] = statusMegabytes("VmRSS");
         state.counters["peak_mb"] = statusMegabytes("VmHWM");
