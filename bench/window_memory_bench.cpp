@@ -13,17 +13,11 @@
 #include "engine/render/sdl_window.hpp"
 #include "runner/autoplay.hpp"
 #include "runner/session.hpp"
+#include "bench/process_memory.hpp"
 
 namespace {
 
 constexpr long kDrawEvery = 30;  // frames: every scene and phase is drawn, in a sane time
-
-double statusMegabytes(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
-    return 0;
-}
 
 void WindowTourMemory(benchmark::State& state) {
     engine::SdlWindow window;
