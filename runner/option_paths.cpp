@@ -68,7 +68,9 @@ std::string pathFault(const Options& o) {
         if (const std::string fault = check.fault(path); !fault.empty())
             return describe(check.what, path, fault);
     }
-    if (const char* env = std::getenv("CLINIC_ASSETS"); o.assets.empty() && env && *env) {
+    // The check of a folder reads only that folder.
+    const bool readsAssets = o.assets.empty() && o.checkAssets.empty();
+    if (const char* env = std::getenv("CLINIC_ASSETS"); readsAssets && env && *env) {
         if (const std::string fault = folder(env); !fault.empty())
             return describe("bad asset folder (CLINIC_ASSETS)", env, fault);
     }

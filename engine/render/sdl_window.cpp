@@ -51,12 +51,17 @@ void keepSoftwareOffOpenGl() {
 // OpenGL drivers that draw on the CPU (Mesa's llvmpipe and softpipe, the old swrast).
 constexpr const char* kCpuOpenGl[] = {"llvmpipe", "softpipe", "software rasterizer", "swrast"};
 
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 // SDL's software renderer, or OpenGL drawn by the CPU: our own renderer draws the changed
 // boxes faster than either draws quads.
 bool drawnByTheCpu(SDL_Renderer* renderer) {
+    if (isSoftware(renderer)) return true;
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
-    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
     if (lower(info.name).rfind("opengl", 0) != 0 || !SDL_GL_GetCurrentContext()) return false;
     using GetString = const unsigned char* (*)(unsigned);
     constexpr unsigned kGlRenderer = 0x1F01;
@@ -229,8 +234,15 @@ bool SdlWindow::open(const char* title, Size design, Size frame) {
     }
     // SDL's software renderer would show its picture through OpenGL unless told not to:
     // where OpenGL is itself drawn in software that costs three times the drawing.
-    if (lower(SDL_GetHint(SDL_HINT_RENDER_DRIVER)) == "software") keepSoftwareOffOpenGl();
+    const std::string asked = lower(SDL_GetHint(SDL_HINT_RENDER_DRIVER));
+    if (asked == "software") keepSoftwareOffOpenGl();
     s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // OpenGL drawn by the CPU (no graphics card) only adds work to the software renderer's:
+    // unless OpenGL was asked for by name, the software renderer does it alone.
+    if (s.renderer && asked.empty() && drawnByTheCpu(s.renderer) && !isSoftware(s.renderer)) {
+        SDL_DestroyRenderer(s.renderer);
+        s.renderer = nullptr;
+    }
     if (!s.renderer) {
         keepSoftwareOffOpenGl();
         s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
@@ -323,6 +335,8 @@ void SdlWindow::present(DrawList& frame) {
 bool SdlWindow::needsDecodedPictures() const {
     return impl_->canvas && impl_->canvas->needsDecodedPictures();
 }
+
+int SdlWindow::lastDrawCalls() const { return impl_->canvas ? impl_->canvas->lastDrawCalls() : 0; }
 
 double SdlWindow::lastRepaintShare() const { return impl_->canvas ? impl_->canvas->lastShare() : 0; }
 

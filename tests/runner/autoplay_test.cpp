@@ -1,14 +1,18 @@
 // The autoplay where no hint shows the way: each case plays an operation up to a moment,
 // does what a child might do there (crank a little and let go, press the back key), and the
-// autoplay must still finish the operation from the screen alone.
+// autoplay must still finish the operation from the screen alone. Also what it reports, how
+// it reaches an operation, and the fade it sees when operation 4 opens the braces game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
 
 #include "engine/core/director.hpp"
 #include "engine/core/layer.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/software_renderer.hpp"
 #include "game/toolkit/generator.hpp"
 #include "runner/autoplay.hpp"
 #include "runner/screen_view.hpp"
@@ -45,12 +49,13 @@ struct Visit {
 Vec2 hintFrom(const HintHand& h) { return runner::hintPointInWorld(h, h.from); }
 Vec2 hintTo(const HintHand& h) { return runner::hintPointInWorld(h, h.to); }
 
-// A hint whose hand starts on the named node of the running scene.
-std::function<bool()> hintStartsOn(std::string name) {
-    return [name] {
+// A hint (of the given kind) whose hand starts on the named node of the running scene.
+std::function<bool()> hintStartsOn(std::string name, HintKind kind = HintKind::Move) {
+    return [name, kind] {
         const HintHand* hint = runner::shownHint();
         const engine::Node* node = director().runningScene()->findByName(name);
-        return hint && node && node->worldBoundingBox().contains(hintFrom(*hint));
+        return hint && hint->kind == kind && node &&
+               node->worldBoundingBox().contains(hintFrom(*hint));
     };
 }
 
@@ -73,7 +78,7 @@ struct HintlessCase {
     int op;
     std::function<bool()> moment;          // when the child acts
     std::function<void(Visit&)> childDoes;
-    std::function<bool()> hintless;        // what the child left: no hint, and why
+    std::function<bool()> left;            // what the child left: no hint, and why
 };
 
 // The operation's machine turned a little and let go: its objects have begun to shrink and
@@ -114,6 +119,13 @@ HintlessCase heldThroughPopup(const char* name, int op) {
             [] { return running() == "Ad_Popup"; }};
 }
 
+// A long job (brushing, wiping) worked a little and let go: the tool goes home with the work
+// kept, and the game shows its hint again (the survey's counterpart: no hint is lost here).
+HintlessCase letGoHalfWay(const char* name, int op, const char* tool) {
+    return {name, op, hintStartsOn(tool), [](Visit& v) { workPartlyAndLetGo(v, 60); },
+            [] { return runner::shownHint() != nullptr; }};
+}
+
 std::function<bool()> after(double seconds) {
     auto end = std::make_shared<double>(-1);
     return [end, seconds] {
@@ -135,6 +147,9 @@ TEST(AutoplayWithoutHint, CarriesOnFromWhatTheScreenShows) {
         heldThroughPopup("extraction tool held when the popup came", 2),
         heldThroughPopup("germs tool held when the popup came", 3),
         heldThroughPopup("gums tool held when the popup came", 4),
+        letGoHalfWay("cleaning brush let go half-way", 1, "brushP"),
+        letGoHalfWay("extraction swab let go half-way", 2, "panelTools[4]"),
+        letGoHalfWay("germs brush let go half-way", 3, "brushTray"),
     };
     for (const HintlessCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,7 +157,7 @@ TEST(AutoplayWithoutHint, CarriesOnFromWhatTheScreenShows) {
         ASSERT_TRUE(v.opened);
         ASSERT_TRUE(v.playUntil(c.moment));
         c.childDoes(v);
-        ASSERT_TRUE(c.hintless());
+        ASSERT_TRUE(c.left());
         const runner::OperationResult r = v.player.playCurrent(900);
         EXPECT_TRUE(r.finished) << "after " << r.seconds << " s in " << running();
     }
@@ -203,6 +218,49 @@ TEST(AutoplayOpen, LeavesAnotherOperationForTheOneAskedFor) {
         EXPECT_EQ(running(), "Surgery3");
         EXPECT_EQ(director().sceneStack().size(), 1u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The mean brightness of the frame the software renderer draws now, 0 to 255.
+double brightness() {
+    const engine::Size size = director().visibleSize();
+    engine::SoftwareRenderer renderer(192, 256, size);
+    engine::DrawList list;
+    director().render(list);
+    renderer.render(list);
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < 256; y += 8)
+        for (int x = 0; x < 192; x += 8, ++n) {
+            const engine::Color c = renderer.pixel(x, y);
+            sum += (c.r + c.g + c.b) / 3.0;
+        }
+    return sum / n;
+}
+
+// Operation 4 hands over to the braces game through a fade that is drawn, frame by frame:
+// the operation darkens to black by the middle, then the braces game comes out of it.
+TEST(BracesPush, FadesThroughBlack) {
+    Visit v(4);
+    ASSERT_TRUE(v.opened);
+    std::vector<double> light;
+    v.session.onFrame = [&] {
+        if (running() == "BraceGame" && director().isFading()) light.push_back(brightness());
+        return true;
+    };
+    ASSERT_TRUE(v.playUntil([] { return running() == "BraceGame" && !director().isFading(); }));
+    v.session.onFrame = nullptr;
+    ASSERT_GE(light.size(), 20u);  // 0.5 s of frames
+    const auto darkest = std::min_element(light.begin(), light.end());
+    const auto middle = static_cast<std::ptrdiff_t>(light.size() / 2);
+    EXPECT_LE(std::abs(std::distance(light.begin(), darkest) - middle), 2);
+    EXPECT_LT(*darkest, light.front() * 0.1);
+    EXPECT_LT(*darkest, light.back() * 0.1);
+    EXPECT_GT(light.front(), 40.0);
+    EXPECT_GT(light.back(), 40.0);
 }
 
 }  // namespace

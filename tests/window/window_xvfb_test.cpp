@@ -36,13 +36,13 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(home); }
 
-    std::unique_ptr<xtest::Child> start(std::vector<std::string> args = {}) {
+    // `driver`: SDL's renderer by name ("" lets the window choose).
+    std::unique_ptr<xtest::Child> start(std::vector<std::string> args = {}, const std::string& driver = "") {
         args.insert(args.begin(), CLINIC_BINARY);
-        return std::make_unique<xtest::Child>(
-            args,
-            std::vector<std::string>{"DISPLAY=" + x->display(), "SDL_AUDIODRIVER=dummy",
-                                     "XDG_DATA_HOME=" + home.string(), "HOME=" + home.string()},
-            events().string());
+        std::vector<std::string> env{"DISPLAY=" + x->display(), "SDL_AUDIODRIVER=dummy",
+                                     "XDG_DATA_HOME=" + home.string(), "HOME=" + home.string()};
+        if (!driver.empty()) env.push_back("SDL_RENDER_DRIVER=" + driver);
+        return std::make_unique<xtest::Child>(args, env, events().string());
     }
     std::filesystem::path events() const { return home / "events.jsonl"; }
     // The program printed a line holding `text`.
@@ -79,8 +79,12 @@ double shape(const Box& b) { return b.h > 0 ? double(b.w) / b.h : 0; }
 
 }  // namespace
 
-TEST_F(RealWindow, ResizeKeepsTheShapeF11GoesFullscreenAndBackEscapeLeaves) {
-    auto game = start();
+// The window as it chooses to draw (here, with no graphics card: SDL's software renderer)
+// and through OpenGL, whose canvas is drawn another way.
+class RealWindowDrivers : public RealWindow, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(RealWindowDrivers, ResizeKeepsTheShapeF11GoesFullscreenAndBackEscapeLeaves) {
+    auto game = start({}, GetParam());
     const std::string window = x->findWindow("Smile Clinic", kStartSeconds);
     ASSERT_FALSE(window.empty());
     // The title says its name once it has landed in the menu.
@@ -127,3 +131,8 @@ TEST_F(RealWindow, AReplayEndingInTheAutoplayStillEndsOnSigterm) {
     replay->signal(SIGTERM);
     EXPECT_EQ(replay->waitExit(10), std::optional<int>(0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Window, RealWindowDrivers, ::testing::Values("", "opengl"),
+                         [](const ::testing::TestParamInfo<std::string>& p) {
+                             return p.param.empty() ? std::string("AsChosen") : p.param;
+                         });

@@ -12,6 +12,7 @@
 #include "game/operations/common/completion_effect.hpp"
 #include "game/operations/common/node_names.hpp"
 #include "game/operations/common/op_sound.hpp"
+#include "game/operations/common/operation_room.hpp"
 #include "game/operations/common/room_layout.hpp"
 #include "game/toolkit/generator.hpp"
 

@@ -6,9 +6,7 @@
 #include "game/menus/ad_popup.hpp"
 #include "game/menus/loading_screen.hpp"
 #include "game/operations/common/checked.hpp"
-#include "game/operations/common/node_names.hpp"
 #include "game/operations/common/op_sound.hpp"
-#include "game/operations/common/room_layout.hpp"
 #include "game/platform/host.hpp"
 #include "game/toolkit/generator.hpp"
 
@@ -23,14 +21,6 @@ constexpr int kOpen = 255;     // a button that still answers
 constexpr int kPressed = 254;  // pressed once: answers no more
 constexpr int kWaiting = 250;  // the next button before the operation is done
 }  // namespace
-
-void buildRoom(Layer* layer, OperationButtons& buttons, const ButtonsLayout& layout,
-               const RoomMembers& members) {
-    members.background = named(Gen.GetSprite(layer, 0, "Com_BG.png", kScreenCentre), "background");
-    members.chair = named(Gen.GetSprite(layer, 0, "Chair.png", kScreenCentre), "chair");
-    buttons.build(layer, layout);
-    buttons.publish(members.levelButton, members.moreGamesButton, members.nextButton);
-}
 
 void OperationButtons::build(Layer* layer, const ButtonsLayout& layout) {
     layout_ = layout;

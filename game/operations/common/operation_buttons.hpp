@@ -52,19 +52,6 @@ private:
     ButtonsLayout layout_;
 };
 
-// The scene's members that get the room's nodes.
-struct RoomMembers {
-    engine::Sprite*& background;
-    engine::Sprite*& chair;
-    engine::Sprite*& levelButton;
-    engine::Sprite*& moreGamesButton;
-    engine::Sprite*& nextButton;
-};
-// The room every operation opens with, in drawing order: the background and the chair at
-// the screen centre, then the three buttons.
-void buildRoom(engine::Layer* layer, OperationButtons& buttons, const ButtonsLayout& layout,
-               const RoomMembers& members);
-
 // The back key over an operation: every effect stops (as for the level button), the key is
 // remembered for the loading screen, the banner hides and the popup is pushed.
 void openBackKeyPopup();

@@ -8,6 +8,7 @@
 #include "game/app/globals.hpp"
 #include "game/operations/common/node_names.hpp"
 #include "game/operations/common/op_sound.hpp"
+#include "game/operations/common/operation_room.hpp"
 #include "game/operations/common/room_layout.hpp"
 #include "game/toolkit/generator.hpp"
 
@@ -119,18 +120,9 @@ bool Surgery2::init() {
 // ---- build ---------------------------------------------------------------------------
 
 void Surgery2::buildFurniture() {
-    op::buildRoom(this, buttons_, {.z = kButtonsZ,
-                          .btnOffset = static_cast<float>(BtnPosI5),
-                          .morePressStopsSquash = true},
-                  {background, chair, levelButton, moreGamesButton, nextButton});
-
-    markers_.build(this, {.z = kMarkersZ});
-    markers_.publish(probe, targetZone);
-
-    patient_.build(this, CharNo, {.tearsName = "patientTears", .blinkName = "patientBlink"});
-    patient_.publish(patient, patientTears, tearDrops, patientBlink);
-    patient_.startCrying();
-    patient_.startBlinking();
+    op::buildStepRoom(this, {buttons_, markers_, patient_}, kButtonsZ, kMarkersZ,
+                      {{background, chair, levelButton, moreGamesButton, nextButton},
+                       probe, targetZone, patient, patientTears, tearDrops, patientBlink});
 }
 
 void Surgery2::buildMouth() {

@@ -13,6 +13,7 @@
 #include "game/app/globals.hpp"
 #include "game/operations/common/node_names.hpp"
 #include "game/operations/common/op_sound.hpp"
+#include "game/operations/common/operation_room.hpp"
 #include "game/operations/common/room_layout.hpp"
 #include "game/toolkit/generator.hpp"
 
