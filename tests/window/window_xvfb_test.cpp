@@ -1,7 +1,7 @@
 // The real window on a private X display, played as a user would with xdotool: resizing
 // keeps the frame's shape between bars, F11 goes fullscreen and back, Escape in the menu
-// leaves with status 0, and a replay that ends in the autoplay still hears the close button
-// and SIGTERM.
+// leaves with status 0, a click lands on what the frame shows, and a replay that ends in the
+// autoplay still hears the close button and SIGTERM.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -10,6 +10,7 @@
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <thread>
 #include <string>
 
@@ -119,6 +120,33 @@ TEST_P(RealWindowDrivers, ResizeKeepsTheShapeF11GoesFullscreenAndBackEscapeLeave
 
     x->xdotool({"key", "--window", window, "Escape"});  // the menu's back key: the host's exit
     EXPECT_EQ(game->waitExit(10), std::optional<int>(0));
+}
+
+// Where a node sits in world points once the menu is up, read off a headless run's dump.
+std::pair<double, double> menuNodeAt(const std::string& path) {
+    const std::string dump = xtest::output(
+        {"sh", "-c", "printf 'wait 8\\ndump " + path + "\\n' | " CLINIC_BINARY " --headless --script -"}, "");
+    std::smatch m;
+    if (!std::regex_search(dump, m, std::regex(R"re("world":\[([-0-9.e]+),([-0-9.e]+)\])re"))) return {-1, -1};
+    return {std::stod(m[1]), std::stod(m[2])};
+}
+
+// A click in a window with bars lands where the frame shows the button: the mouse goes
+// through the same transform as the picture.
+TEST_F(RealWindow, AClickBetweenTheBarsHitsWhatTheFrameShows) {
+    const auto [px, py] = menuNodeAt("HelloWorld/playButton");
+    ASSERT_GT(px, 0);
+    auto game = start();
+    const std::string window = x->findWindow("Smile Clinic", kStartSeconds);
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(xtest::eventually(kMenuSeconds, [&] { return printed("TitleVac.mp3"); }));
+    x->xdotool({"windowsize", window, "900", "500"});
+    ASSERT_TRUE(xtest::eventually(5, [&] { return fitsBetweenBars(x->geometry(window), frameIn(window)); }));
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // the play button has grown in
+    const Box f = frameIn(window);
+    const int sx = f.x + int(px / 768 * f.w), sy = f.y + int((1 - py / 1024) * f.h);
+    x->xdotool({"mousemove", std::to_string(sx), std::to_string(sy), "click", "1"});
+    EXPECT_TRUE(xtest::eventually(5, [&] { return printed(R"("scene":"LevelScreen")"); }));
 }
 
 // In the middle of a replayed autoplay the window still hears both ways of being told to
