@@ -127,15 +127,19 @@ bool SdlCanvas::take(DrawList& frame) {
     for (const SDL_Rect& a : areas) painted += double(a.w) * a.h;
     share_ = viewport_.w > 0 && viewport_.h > 0 ? painted / (double(viewport_.w) * viewport_.h) : 0;
     if (areas.empty()) return false;
-    if (canvas_ && ownRaster_) {
+    if (canvas_) paintCanvas(areas);
+    return true;
+}
+
+void SdlCanvas::paintCanvas(const std::vector<SDL_Rect>& areas) {
+    if (ownRaster_) {
         rasterize(areas);
-    } else if (canvas_) {
+    } else {
         SDL_SetRenderTarget(renderer_, canvas_);
         paint(areas, designToPixel(0, 0));
         SDL_SetRenderTarget(renderer_, nullptr);
     }
-    stale_ = !canvas_;
-    return true;
+    stale_ = false;
 }
 
 void SdlCanvas::show() {
@@ -143,17 +147,7 @@ void SdlCanvas::show() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     if (!hasFrame_) return;
-    if (canvas_ && stale_) {
-        const SDL_Rect whole{0, 0, viewport_.w, viewport_.h};
-        if (ownRaster_) {
-            rasterize({whole});
-        } else {
-            SDL_SetRenderTarget(renderer_, canvas_);
-            paint({whole}, designToPixel(0, 0));
-            SDL_SetRenderTarget(renderer_, nullptr);
-        }
-        stale_ = false;
-    }
+    if (canvas_ && stale_) paintCanvas({{0, 0, viewport_.w, viewport_.h}});
     if (canvas_) {
         SDL_RenderCopy(renderer_, canvas_, nullptr, &viewport_);
     } else {

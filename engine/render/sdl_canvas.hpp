@@ -59,6 +59,7 @@ private:
     [[nodiscard]] SDL_Texture* textureFor(const Image& img);
     bool ensureCanvas();
     [[nodiscard]] std::vector<SDL_Rect> pixelAreas(const std::vector<Rect>& world) const;
+    void paintCanvas(const std::vector<SDL_Rect>& areas);
     void paint(const std::vector<SDL_Rect>& areas, const Affine& toPixel);
     void rasterize(const std::vector<SDL_Rect>& areas);
     void queue(SDL_Texture* tex, SDL_BlendMode mode, const SDL_Vertex (&v)[4]);
