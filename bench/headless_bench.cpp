@@ -27,6 +27,7 @@
 #include "game/operations/germs/surgery3.hpp"
 #include "runner/autoplay.hpp"
 #include "runner/session.hpp"
+#include "bench/process_memory.hpp"
 
 namespace {
 
@@ -35,14 +36,6 @@ double threadMicroseconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
-}
-
-// A figure of /proc/self/status in megabytes ("VmRSS" now, "VmHWM" the peak so far).
-double statusMegabytes(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
-    return 0;
 }
 
 void IdleCleaningFrames(benchmark::State& state) {

@@ -13,17 +13,11 @@
 #include "engine/render/sdl_window.hpp"
 #include "runner/autoplay.hpp"
 #include "runner/session.hpp"
+#include "bench/process_memory.hpp"
 
 namespace {
 
 constexpr long kDrawEvery = 30;  // frames: every scene and phase is drawn, in a sane time
-
-double statusMegabytes(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
-    return 0;
-}
 
 void WindowTourMemory(benchmark::State& state) {
     engine::SdlWindow window;
@@ -37,18 +31,21 @@ void WindowTourMemory(benchmark::State& state) {
             runner::Session session(sink);
             runner::Autoplay player(session);
             long frame = 0;
+            long drawn = 0;
             session.onFrame = [&] {
                 if (++frame % kDrawEvery == 0) {
                     engine::DrawList list;
-                    list.decodeImages = false;
+                    list.decodeImages = window.needsDecodedPictures();
                     engine::Director::get().render(list);
                     window.present(list);
+                    ++drawn;
                 }
                 (void)window.pumpEvents();  // the bench plays on whatever the window hears
                 return true;
             };
-            benchmark::DoNotOptimize(player.tour());
+            if (!player.tour()) state.SkipWithError("the tour did not finish");
             if (tour == 0) state.counters["rss_first_mb"] = statusMegabytes("VmRSS");
+            state.counters["frames_drawn"] = double(drawn);
         }
         state.counters["rss_last_mb"] = statusMegabytes("VmRSS");
         state.counters["peak_mb"] = statusMegabytes("VmHWM");

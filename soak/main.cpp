@@ -22,14 +22,10 @@ struct Options {
     std::string out = "soak-out";
 };
 
-struct Shape {
-    const char* name;
-    engine::Size frame;
-};
-// The frames a phone, a tablet or a desktop window may give.
-constexpr Shape kShapes[] = {{"portrait", {768, 1024}},    {"tall phone", {1080, 2340}},
-                             {"landscape", {1024, 768}},   {"wide phone", {2340, 1080}},
-                             {"square", {800, 800}},       {"huge square", {10000, 10000}}};
+// The frames a phone, a tablet or a desktop window may give: portrait, tall phone,
+// landscape, wide phone, square, huge square (wider than where things wait out of sight).
+constexpr engine::Size kFrames[] = {{768, 1024}, {1080, 2340}, {1024, 768},
+                                    {2340, 1080}, {800, 800},  {10000, 10000}};
 
 constexpr double kBurstMin = 3, kBurstMax = 30;  // seconds of random play
 constexpr unsigned kMenuBurstOneIn = 4;           // runs that play in the menus first
@@ -88,41 +84,54 @@ void report(const soak::RunPlan& plan, int run, const soak::RunResult& r) {
     std::fflush(stdout);
 }
 
+// Run 0 is the autoplay alone, in portrait: it must finish, and its length bounds where the
+// bursts of the other runs start.
+soak::RunPlan planRun(int op, int run, double length, const Options& o, std::mt19937_64& rng) {
+    std::uniform_real_distribution<double> unit(0, 1);
+    soak::RunPlan plan;
+    plan.op = op;
+    plan.seed = o.seed + static_cast<std::uint32_t>(run);
+    plan.playSeed = rng();
+    plan.script = o.out + "/op" + std::to_string(op) + "-run" + std::to_string(run) + ".script";
+    if (run == 0) {
+        plan.burst = 0;
+        return plan;
+    }
+    plan.frame = kFrames[rng() % std::size(kFrames)];
+    if (rng() % kMenuBurstOneIn == 0) plan.menuBurst = kBurstMin + unit(rng) * kBurstMin;
+    plan.lead = unit(rng) * length;
+    plan.burst = kBurstMin + unit(rng) * (kBurstMax - kBurstMin);
+    return plan;
+}
+
+void count(Tally& t, const soak::RunResult& r) {
+    ++t.runs;
+    // A run that ends at once would never fill the time: count at least its burst.
+    t.seconds += r.seconds > 0 ? r.seconds : kBurstMin;
+    t.inputs += r.inputs;
+    switch (r.outcome) {
+        case soak::Outcome::Finished: break;
+        case soak::Outcome::Left: ++t.left; break;
+        case soak::Outcome::Unfinishable: ++t.unfinishable; break;
+        case soak::Outcome::NotEntered: ++t.notEntered; break;
+        case soak::Outcome::Crashed: ++t.crashes; break;
+    }
+}
+
 // Runs bursts in operation `op` until `minutes` of simulated play have gone by.
 Tally soakOperation(int op, const Options& o) {
     Tally t;
     std::mt19937_64 rng(o.seed * 1000003ull + static_cast<unsigned>(op));
-    std::uniform_real_distribution<double> unit(0, 1);
-    // Run 0 is the autoplay alone: it must finish, and its length bounds where bursts start.
     double length = 0;
     for (int run = 0; t.seconds < o.minutes * 60; ++run) {
-        soak::RunPlan plan;
-        plan.op = op;
-        plan.seed = o.seed + static_cast<std::uint32_t>(run);
-        plan.playSeed = rng();
-        plan.frame = run == 0 ? kShapes[0].frame : kShapes[rng() % std::size(kShapes)].frame;
-        plan.menuBurst = run > 0 && rng() % kMenuBurstOneIn == 0 ? kBurstMin + unit(rng) * kBurstMin : 0;
-        plan.lead = run == 0 ? 0 : unit(rng) * length;
-        plan.burst = run == 0 ? 0 : kBurstMin + unit(rng) * (kBurstMax - kBurstMin);
-        plan.script = o.out + "/op" + std::to_string(op) + "-run" + std::to_string(run) + ".script";
+        const soak::RunPlan plan = planRun(op, run, length, o, rng);
         const soak::RunResult r = soak::runIsolated(plan);
         if (run == 0) length = r.seconds;
-        ++t.runs;
-        t.seconds += r.seconds;
-        t.inputs += r.inputs;
-        switch (r.outcome) {
-            case soak::Outcome::Finished: break;
-            case soak::Outcome::Left: ++t.left; break;
-            case soak::Outcome::Unfinishable: ++t.unfinishable; break;
-            case soak::Outcome::NotEntered: ++t.notEntered; break;
-            case soak::Outcome::Crashed: ++t.crashes; break;
-        }
+        count(t, r);
         if (r.outcome == soak::Outcome::Finished || r.outcome == soak::Outcome::Left)
             std::filesystem::remove(plan.script);
         else
             report(plan, run, r);
-        // A run that ends at once would never fill the time: count at least its burst.
-        if (r.seconds <= 0) t.seconds += kBurstMin;
     }
     return t;
 }

@@ -2,6 +2,7 @@
 // its JSON lines on the page, as the address's parameters ask (page_options.hpp).
 #include <emscripten/emscripten.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/web/local_storage_settings.hpp"
 #include "engine/web/page.hpp"
 #include "engine/web/page_input.hpp"
+#include "engine/web/stb_picture_loader.hpp"
 #include "engine/web/web_audio_player.hpp"
 #include "engine/web/webgl_renderer.hpp"
 #include "game/platform/desktop_host.hpp"
@@ -131,6 +133,18 @@ void holdFrameAt(const PageOptions& o) {
     clinic_done();
 }
 
+// Every picture of the site decoded once by the module's decoder: {count, milliseconds}.
+std::pair<int, double> decodeEveryPicture() {
+    engine::StbPictureLoader loader;
+    int count = 0;
+    const double start = emscripten_get_now();
+    for (const auto& entry : std::filesystem::directory_iterator(CLINIC_ASSET_DIR)) {
+        if (entry.path().extension() != ".png") continue;
+        count += loader.decode(entry.path().filename().string()).has_value();
+    }
+    return {count, emscripten_get_now() - start};
+}
+
 // The tour's busiest frame and a blank one presented in turn kBenchFrames times, as the
 // window's benchmark does; one "bench" line with the milliseconds per pair, the GPU waited
 // for after each.
@@ -159,8 +173,10 @@ void benchBusiestFrame(const PageOptions& o) {
         renderer.finish();
     }
     const double ms = (emscripten_get_now() - start) / kBenchFrames;
+    const auto [pictures, decodeMs] = decodeEveryPicture();
     runner::EventLog(pageOut()).emit("bench", {{"frame", busiest.frame}, {"quads", list.quads.size()},
-                                               {"drawCalls", drawCalls}, {"pairMs", ms}});
+                                               {"drawCalls", drawCalls}, {"pairMs", ms},
+                                               {"pictures", pictures}, {"decodeMs", decodeMs}});
 }
 
 }  // namespace

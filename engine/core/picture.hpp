@@ -105,9 +105,9 @@ public:
 
 class PictureCache {
 public:
-    // Pixels kept for pictures no node holds: about three backgrounds and a patient, so
-    // going back to the scene just left is quick, while a tour does not grow.
-    static constexpr std::size_t kDefaultIdleBudget = 24u << 20;
+    // Pixels kept for pictures no node holds: about three backgrounds, so going back to the
+    // scene just left decodes less, while the window stays near 100 MB and a tour never grows.
+    static constexpr std::size_t kDefaultIdleBudget = 12u << 20;
     static constexpr Size kPlaceholderSize{64, 64};
 
     static PictureCache& get();

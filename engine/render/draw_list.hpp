@@ -1,16 +1,16 @@
 // Draw list: what one frame shows, in draw order, in world (design) coordinates. Backends
 // (the SDL window, the off-screen software target) draw it; nothing else touches pixels.
+// A list holds the pictures of its quads, so a frame a backend keeps (to repaint it later)
+// keeps their pixels even after their nodes are gone.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/core/picture.hpp"
 
 namespace engine {
-
-struct Image;
-struct Picture;
 
 struct Color {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
@@ -33,9 +33,10 @@ struct DrawQuad {
 
 class DrawList {
 public:
-    void clear() { quads.clear(); clips.clear(); clipStack_.clear(); }
+    void clear() { quads.clear(); clips.clear(); clipStack_.clear(); held_.clear(); }
     void add(DrawQuad q) {
         q.clip = clipStack_.empty() ? -1 : clipStack_.back();
+        if (q.picture) held_.emplace_back(q.picture);
         quads.push_back(q);
     }
     // Clips nest by intersection; a clip is an axis-aligned world rectangle (or a union of
@@ -54,6 +55,7 @@ public:
 
 private:
     std::vector<int> clipStack_;
+    std::vector<PictureRef> held_;
 };
 
 }  // namespace engine

@@ -127,15 +127,19 @@ bool SdlCanvas::take(DrawList& frame) {
     for (const SDL_Rect& a : areas) painted += double(a.w) * a.h;
     share_ = viewport_.w > 0 && viewport_.h > 0 ? painted / (double(viewport_.w) * viewport_.h) : 0;
     if (areas.empty()) return false;
-    if (canvas_ && ownRaster_) {
+    if (canvas_) paintCanvas(areas);
+    return true;
+}
+
+void SdlCanvas::paintCanvas(const std::vector<SDL_Rect>& areas) {
+    if (ownRaster_) {
         rasterize(areas);
-    } else if (canvas_) {
+    } else {
         SDL_SetRenderTarget(renderer_, canvas_);
         paint(areas, designToPixel(0, 0));
         SDL_SetRenderTarget(renderer_, nullptr);
     }
-    stale_ = !canvas_;
-    return true;
+    stale_ = false;
 }
 
 void SdlCanvas::show() {
@@ -143,17 +147,7 @@ void SdlCanvas::show() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     if (!hasFrame_) return;
-    if (canvas_ && stale_) {
-        const SDL_Rect whole{0, 0, viewport_.w, viewport_.h};
-        if (ownRaster_) {
-            rasterize({whole});
-        } else {
-            SDL_SetRenderTarget(renderer_, canvas_);
-            paint({whole}, designToPixel(0, 0));
-            SDL_SetRenderTarget(renderer_, nullptr);
-        }
-        stale_ = false;
-    }
+    if (canvas_ && stale_) paintCanvas({{0, 0, viewport_.w, viewport_.h}});
     if (canvas_) {
         SDL_RenderCopy(renderer_, canvas_, nullptr, &viewport_);
     } else {
@@ -179,6 +173,7 @@ void SdlCanvas::rasterize(const std::vector<SDL_Rect>& areas) {
 
 // Each area is cleared to black and every quad that reaches it is drawn again, clipped to it.
 void SdlCanvas::paint(const std::vector<SDL_Rect>& areas, const Affine& toPixel) {
+    drawCalls_ = 0;
     for (const SDL_Rect& area : areas) {
         SDL_RenderSetClipRect(renderer_, &area);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -188,8 +183,32 @@ void SdlCanvas::paint(const std::vector<SDL_Rect>& areas, const Affine& toPixel)
             const bool clipped = q.clip >= 0 && std::size_t(q.clip) < last_.clips.size();
             drawQuad(q, toPixel, clipped ? &last_.clips[std::size_t(q.clip)] : nullptr, area);
         }
+        flush();
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// Quads in a row with the same texture and blending go to SDL as one call.
+void SdlCanvas::queue(SDL_Texture* tex, SDL_BlendMode mode, const SDL_Vertex (&v)[4]) {
+    if (!batch_.vertices.empty() && (tex != batch_.texture || mode != batch_.mode)) flush();
+    batch_.texture = tex;
+    batch_.mode = mode;
+    const int first = int(batch_.vertices.size());
+    batch_.vertices.insert(batch_.vertices.end(), std::begin(v), std::end(v));
+    for (int i : kQuadIndices) batch_.indices.push_back(first + i);
+}
+
+void SdlCanvas::flush() {
+    if (batch_.vertices.empty()) return;
+    if (batch_.texture)
+        SDL_SetTextureBlendMode(batch_.texture, batch_.mode);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, batch_.mode);
+    SDL_RenderGeometry(renderer_, batch_.texture, batch_.vertices.data(), int(batch_.vertices.size()),
+                       batch_.indices.data(), int(batch_.indices.size()));
+    ++drawCalls_;
+    batch_.vertices.clear();
+    batch_.indices.clear();
 }
 
 void SdlCanvas::drawQuad(const DrawQuad& q, const Affine& worldToPixel, const std::vector<Rect>* clip,
@@ -230,14 +249,15 @@ void SdlCanvas::drawQuad(const DrawQuad& q, const Affine& worldToPixel, const st
                           (q.source.minY() + sy * q.source.size.height) / ih};
     }
     const SDL_BlendMode mode = q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (!clip) {
+        queue(tex, mode, v);
+        return;
+    }
+    flush();
     if (tex)
         SDL_SetTextureBlendMode(tex, mode);
     else
         SDL_SetRenderDrawBlendMode(renderer_, mode);
-    if (!clip) {
-        SDL_RenderGeometry(renderer_, tex, v, 4, kQuadIndices, 6);
-        return;
-    }
     // A union of rectangles: once per rectangle (the game's stencils do not overlap).
     for (const Rect& r : *clip) {
         const Vec2 lo = worldToPixel.apply(Vec2{r.minX(), r.maxY()});
@@ -249,6 +269,7 @@ void SdlCanvas::drawQuad(const DrawQuad& q, const Affine& worldToPixel, const st
         if (!meet(px, area, cut)) continue;  // SDL would take an empty clip for none
         SDL_RenderSetClipRect(renderer_, &cut);
         SDL_RenderGeometry(renderer_, tex, v, 4, kQuadIndices, 6);
+        ++drawCalls_;
     }
     SDL_RenderSetClipRect(renderer_, &area);
 }

@@ -44,6 +44,8 @@ public:
     // Onto the window's back buffer: bars and the frame. The caller presents.
     void show();
     [[nodiscard]] double lastShare() const { return share_; }
+    // SDL drawing calls the last painting made (quads that share a texture share a call).
+    [[nodiscard]] int lastDrawCalls() const { return drawCalls_; }
     [[nodiscard]] bool hasFrame() const { return hasFrame_; }
     void dropTextures();
 
@@ -57,8 +59,11 @@ private:
     [[nodiscard]] SDL_Texture* textureFor(const Image& img);
     bool ensureCanvas();
     [[nodiscard]] std::vector<SDL_Rect> pixelAreas(const std::vector<Rect>& world) const;
+    void paintCanvas(const std::vector<SDL_Rect>& areas);
     void paint(const std::vector<SDL_Rect>& areas, const Affine& toPixel);
     void rasterize(const std::vector<SDL_Rect>& areas);
+    void queue(SDL_Texture* tex, SDL_BlendMode mode, const SDL_Vertex (&v)[4]);
+    void flush();
     void drawQuad(const DrawQuad& q, const Affine& toPixel, const std::vector<Rect>* clip,
                   const SDL_Rect& area);
     [[nodiscard]] Affine designToPixel(int offsetX, int offsetY) const;
@@ -77,6 +82,13 @@ private:
     DrawList last_;
     bool hasFrame_ = false;
     double share_ = 0;
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    } batch_;
+    int drawCalls_ = 0;
 };
 
 }  // namespace engine

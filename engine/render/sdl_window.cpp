@@ -336,6 +336,8 @@ bool SdlWindow::needsDecodedPictures() const {
     return impl_->canvas && impl_->canvas->needsDecodedPictures();
 }
 
+int SdlWindow::lastDrawCalls() const { return impl_->canvas ? impl_->canvas->lastDrawCalls() : 0; }
+
 double SdlWindow::lastRepaintShare() const { return impl_->canvas ? impl_->canvas->lastShare() : 0; }
 
 Image SdlWindow::screenshot() {

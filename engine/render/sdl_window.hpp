@@ -59,6 +59,8 @@ public:
     [[nodiscard]] bool needsDecodedPictures() const;
     // The share of the frame's pixels the last present painted (0 when it was the same).
     [[nodiscard]] double lastRepaintShare() const;
+    // SDL drawing calls of the last painting (quads in a row sharing a texture share one).
+    [[nodiscard]] int lastDrawCalls() const;
     // The last presented frame as the window shows it, bars included, read back.
     [[nodiscard]] Image screenshot();
     // Drops the textures (call after the picture cache is cleared).

@@ -19,22 +19,23 @@ void WebAudioPlayer::playMusic(const std::string& file, bool loop) {
 }
 
 void WebAudioPlayer::setMusicVolume(float v) {
-    ids_.setMusicVolume(v);
+    musicVolume_ = v;
     clinic_audio_volume(1, v);
 }
 
-unsigned WebAudioPlayer::playEffect(const std::string& file, bool loop, float pitch, float pan,
-                                    float gain) {
-    const unsigned id = ids_.playEffect(file, loop, pitch, pan, gain);
-    if (id != 0) clinic_audio_effect(id, findSoundFile(file)->c_str(), loop, gain, pan);
-    return id;
+unsigned WebAudioPlayer::playEffect(const std::string& file, bool loop, float, float pan, float gain) {
+    // Ids as the silent player hands them out: the next one for every file that exists.
+    const auto path = findSoundFile(file);
+    if (!path) return 0;
+    clinic_audio_effect(++lastId_, path->c_str(), loop, gain, pan);
+    return lastId_;
 }
 
 void WebAudioPlayer::stopEffect(unsigned id) { clinic_audio_stop(id); }
 void WebAudioPlayer::stopAllEffects() { clinic_audio_stop_all(); }
 
 void WebAudioPlayer::setEffectsVolume(float v) {
-    ids_.setEffectsVolume(v);
+    effectsVolume_ = v;
     clinic_audio_volume(0, v);
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/picture.hpp"
 #include "engine/core/sprite.hpp"
+#include "engine/render/draw_list.hpp"
 #include "core_support.hpp"
 
 using namespace engine;
@@ -106,6 +107,21 @@ TEST_F(PictureBudgetTest, ClearingTellsTheBackendsAndLeavesHeldPicturesUsable) {
     EXPECT_EQ(a->picture()->image().width, 10);
     a.reset();  // no cache to report to any more: nothing to trip over
     EXPECT_EQ(cache().residentBytes(), 0u);
+}
+
+TEST_F(PictureBudgetTest, AFrameKeptByABackendKeepsItsPixelsAfterTheNodesGo) {
+    cache().setIdleBudget(0);
+    auto a = shown("a.png");
+    DrawList kept;  // as a window keeps its last frame, to repaint it when uncovered
+    DrawQuad q;
+    q.picture = a->picture();
+    q.image = kept.pixelsOf(*a->picture());
+    kept.add(q);
+    a.reset();  // the scene leaves before the next frame is drawn
+    EXPECT_TRUE(released.empty()) << "a repaint of the kept frame still reads these pixels";
+    EXPECT_EQ(q.image->width, 10);
+    kept.clear();  // the next frame replaces it
+    EXPECT_EQ(released, (std::vector<std::string>{"a.png"}));
 }
 
 }  // namespace

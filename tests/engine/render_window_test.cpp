@@ -456,3 +456,31 @@ INSTANTIATE_TEST_SUITE_P(Window, DrawingPaths, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) {
                              return p.param ? "SdlQuads" : "OurRenderer";
                          });
+
+class SdlQuadsWindow : public DummyWindow {
+protected:
+    void SetUp() override { open(true); }
+};
+
+// Quads in a row that share a picture (a skeleton's parts on its atlas page, a particle
+// system's sparks) go to SDL in one call; what they show is the same as one call each.
+TEST_F(SdlQuadsWindow, QuadsSharingATextureShareADrawingCall) {
+    const Image sparks = solidImage(4, 4, kGreen), page = solidImage(4, 4, kRed);
+    DrawList list;
+    auto add = [&](const Image* img, Rect r) {
+        DrawQuad q = solid(r, kWhite);
+        q.image = img;
+        if (img) q.source = Rect(0, 0, 4, 4);
+        list.add(q);
+    };
+    for (int i = 0; i < 12; ++i) add(&sparks, Rect(float(i) * 60, 100, 40, 40));
+    add(nullptr, Rect(0, 300, 768, 50));
+    for (int i = 0; i < 3; ++i) add(&page, Rect(float(i) * 200, 600, 100, 100));
+    window.present(list);
+    EXPECT_EQ(window.lastDrawCalls(), 3);
+    const Image shot = window.screenshot();
+    EXPECT_COLOR(pixel(shot, 20 + 11 * 60, 120), kGreen, 0);
+    EXPECT_COLOR(pixel(shot, 384, 325), kWhite, 0);
+    EXPECT_COLOR(pixel(shot, 450, 650), kRed, 0);
+    EXPECT_COLOR(pixel(shot, 384, 800), kBlack, 0);
+}

@@ -49,12 +49,13 @@ struct Visit {
 Vec2 hintFrom(const HintHand& h) { return runner::hintPointInWorld(h, h.from); }
 Vec2 hintTo(const HintHand& h) { return runner::hintPointInWorld(h, h.to); }
 
-// A hint whose hand starts on the named node of the running scene.
-std::function<bool()> hintStartsOn(std::string name) {
-    return [name] {
+// A hint (of the given kind) whose hand starts on the named node of the running scene.
+std::function<bool()> hintStartsOn(std::string name, HintKind kind = HintKind::Move) {
+    return [name, kind] {
         const HintHand* hint = runner::shownHint();
         const engine::Node* node = director().runningScene()->findByName(name);
-        return hint && node && node->worldBoundingBox().contains(hintFrom(*hint));
+        return hint && hint->kind == kind && node &&
+               node->worldBoundingBox().contains(hintFrom(*hint));
     };
 }
 
@@ -77,7 +78,7 @@ struct HintlessCase {
     int op;
     std::function<bool()> moment;          // when the child acts
     std::function<void(Visit&)> childDoes;
-    std::function<bool()> hintless;        // what the child left: no hint, and why
+    std::function<bool()> left;            // what the child left: no hint, and why
 };
 
 // The operation's machine turned a little and let go: its objects have begun to shrink and
@@ -118,6 +119,13 @@ HintlessCase heldThroughPopup(const char* name, int op) {
             [] { return running() == "Ad_Popup"; }};
 }
 
+// A long job (brushing, wiping) worked a little and let go: the tool goes home with the work
+// kept, and the game shows its hint again (the survey's counterpart: no hint is lost here).
+HintlessCase letGoHalfWay(const char* name, int op, const char* tool) {
+    return {name, op, hintStartsOn(tool), [](Visit& v) { workPartlyAndLetGo(v, 60); },
+            [] { return runner::shownHint() != nullptr; }};
+}
+
 std::function<bool()> after(double seconds) {
     auto end = std::make_shared<double>(-1);
     return [end, seconds] {
@@ -139,6 +147,9 @@ TEST(AutoplayWithoutHint, CarriesOnFromWhatTheScreenShows) {
         heldThroughPopup("extraction tool held when the popup came", 2),
         heldThroughPopup("germs tool held when the popup came", 3),
         heldThroughPopup("gums tool held when the popup came", 4),
+        letGoHalfWay("cleaning brush let go half-way", 1, "brushP"),
+        letGoHalfWay("extraction swab let go half-way", 2, "panelTools[4]"),
+        letGoHalfWay("germs brush let go half-way", 3, "brushTray"),
     };
     for (const HintlessCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +157,7 @@ TEST(AutoplayWithoutHint, CarriesOnFromWhatTheScreenShows) {
         ASSERT_TRUE(v.opened);
         ASSERT_TRUE(v.playUntil(c.moment));
         c.childDoes(v);
-        ASSERT_TRUE(c.hintless());
+        ASSERT_TRUE(c.left());
         const runner::OperationResult r = v.player.playCurrent(900);
         EXPECT_TRUE(r.finished) << "after " << r.seconds << " s in " << running();
     }

@@ -1,13 +1,16 @@
 // The real window on a private X display, played as a user would with xdotool: resizing
 // keeps the frame's shape between bars, F11 goes fullscreen and back, Escape in the menu
-// leaves with status 0, and a replay that ends in the autoplay still hears SIGTERM.
+// leaves with status 0, a click lands on what the frame shows, and a replay that ends in the
+// autoplay still hears the close button and SIGTERM.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <thread>
 #include <string>
 
@@ -36,13 +39,14 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(home); }
 
-    std::unique_ptr<xtest::Child> start(std::vector<std::string> args = {}) {
+    // `driver`: SDL's renderer by name ("" lets the window choose).
+    std::unique_ptr<xtest::Child> start(std::vector<std::string> args = {}, const std::string& driver = "") {
         args.insert(args.begin(), CLINIC_BINARY);
-        return std::make_unique<xtest::Child>(
-            args,
-            std::vector<std::string>{"DISPLAY=" + x->display(), "SDL_AUDIODRIVER=dummy",
-                                     "XDG_DATA_HOME=" + home.string(), "HOME=" + home.string()},
-            events().string());
+        std::filesystem::remove(events());  // nothing of an earlier run is read as this one's
+        std::vector<std::string> env{"DISPLAY=" + x->display(), "SDL_AUDIODRIVER=dummy",
+                                     "XDG_DATA_HOME=" + home.string(), "HOME=" + home.string()};
+        if (!driver.empty()) env.push_back("SDL_RENDER_DRIVER=" + driver);
+        return std::make_unique<xtest::Child>(args, env, events().string());
     }
     std::filesystem::path events() const { return home / "events.jsonl"; }
     // The program printed a line holding `text`.
@@ -79,8 +83,12 @@ double shape(const Box& b) { return b.h > 0 ? double(b.w) / b.h : 0; }
 
 }  // namespace
 
-TEST_F(RealWindow, ResizeKeepsTheShapeF11GoesFullscreenAndBackEscapeLeaves) {
-    auto game = start();
+// The window as it chooses to draw (here, with no graphics card: SDL's software renderer)
+// and through OpenGL, whose canvas is drawn another way.
+class RealWindowDrivers : public RealWindow, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(RealWindowDrivers, ResizeKeepsTheShapeF11GoesFullscreenAndBackEscapeLeaves) {
+    auto game = start({}, GetParam());
     const std::string window = x->findWindow("Smile Clinic", kStartSeconds);
     ASSERT_FALSE(window.empty());
     // The title says its name once it has landed in the menu.
@@ -114,16 +122,68 @@ TEST_F(RealWindow, ResizeKeepsTheShapeF11GoesFullscreenAndBackEscapeLeaves) {
     EXPECT_EQ(game->waitExit(10), std::optional<int>(0));
 }
 
-TEST_F(RealWindow, AReplayEndingInTheAutoplayStillEndsOnSigterm) {
-    const std::filesystem::path script = home / "tour.script";
-    std::ofstream(script) << "seed 2\nwait 7\ntap-node HelloWorld/playButton\nwait 5\nautoplay 600\n";
-    auto replay = start({"--replay", script.string()});
+// Where a node sits in world points once the menu is up, read off a headless run's dump.
+std::pair<double, double> menuNodeAt(const std::string& path) {
+    const std::string dump = xtest::output(
+        {"sh", "-c", "printf 'wait 8\\ndump " + path + "\\n' | " CLINIC_BINARY " --headless --script -"}, "");
+    std::smatch m;
+    if (!std::regex_search(dump, m, std::regex(R"re("world":\[([-0-9.e]+),([-0-9.e]+)\])re"))) return {-1, -1};
+    return {std::stod(m[1]), std::stod(m[2])};
+}
+
+// A click in a window with bars lands where the frame shows the button: the mouse goes
+// through the same transform as the picture.
+TEST_F(RealWindow, AClickBetweenTheBarsHitsWhatTheFrameShows) {
+    const auto [px, py] = menuNodeAt("HelloWorld/playButton");
+    ASSERT_GT(px, 0);
+    auto game = start();
     const std::string window = x->findWindow("Smile Clinic", kStartSeconds);
     ASSERT_FALSE(window.empty());
-    // In the waiting room, then past the script's last wait: the autoplay runs.
-    ASSERT_TRUE(xtest::eventually(30, [&] { return printed(R"("scene":"LevelScreen")"); }));
-    std::this_thread::sleep_for(std::chrono::seconds(7));
-    ASSERT_TRUE(replay->running());
-    replay->signal(SIGTERM);
-    EXPECT_EQ(replay->waitExit(10), std::optional<int>(0));
+    ASSERT_TRUE(xtest::eventually(kMenuSeconds, [&] { return printed("TitleVac.mp3"); }));
+    x->xdotool({"windowsize", window, "900", "500"});
+    ASSERT_TRUE(xtest::eventually(5, [&] { return fitsBetweenBars(x->geometry(window), frameIn(window)); }));
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // the play button has grown in
+    const Box f = frameIn(window);
+    const int sx = f.x + int(px / 768 * f.w), sy = f.y + int((1 - py / 1024) * f.h);
+    x->xdotool({"mousemove", std::to_string(sx), std::to_string(sy), "click", "1"});
+    EXPECT_TRUE(xtest::eventually(5, [&] { return printed(R"("scene":"LevelScreen")"); }));
 }
+
+// In the middle of a replayed autoplay the window still hears both ways of being told to
+// go: the window manager's close (evilwm closes the window under the pointer on
+// Ctrl+Alt+Escape) and SIGTERM.
+TEST_F(RealWindow, AReplayInTheAutoplayEndsOnCloseAndOnSigterm) {
+    struct Case {
+        const char* name;
+        std::function<void(xtest::Child&, const std::string& window)> tell;
+    };
+    const Case cases[] = {
+        {"SIGTERM", [](xtest::Child& c, const std::string&) { c.signal(SIGTERM); }},
+        {"the close button",
+         [](xtest::Child&, const std::string& window) {
+             const Box g = x->geometry(window);
+             x->xdotool({"mousemove", std::to_string(g.x + g.w / 2), std::to_string(g.y + g.h / 2)});
+             std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the pointer gives focus
+             x->xdotool({"key", "ctrl+alt+Escape"});
+         }},
+    };
+    const std::filesystem::path script = home / "tour.script";
+    std::ofstream(script) << "seed 2\nwait 7\ntap-node HelloWorld/playButton\nwait 5\nautoplay 600\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto replay = start({"--replay", script.string()});
+        const std::string window = x->findWindow("Smile Clinic", kStartSeconds);
+        ASSERT_FALSE(window.empty());
+        // In the waiting room, then past the script's last wait: the autoplay runs.
+        ASSERT_TRUE(xtest::eventually(30, [&] { return printed(R"("scene":"LevelScreen")"); }));
+        std::this_thread::sleep_for(std::chrono::seconds(7));
+        ASSERT_TRUE(replay->running());
+        c.tell(*replay, window);
+        EXPECT_EQ(replay->waitExit(10), std::optional<int>(0));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, RealWindowDrivers, ::testing::Values("", "opengl"),
+                         [](const ::testing::TestParamInfo<std::string>& p) {
+                             return p.param.empty() ? std::string("AsChosen") : p.param;
+                         });
