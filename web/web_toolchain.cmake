@@ -7,8 +7,10 @@ set(CLINIC_WEB_ASSETS "" CACHE PATH "The site's asset folder, packed into app.da
 set(CLINIC_SYSTEM_INCLUDE /usr/include CACHE PATH "Where nlohmann/ and stb/ are")
 
 # A bad script is a ScriptError caught and told, as natively: exceptions must be caught.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# WebAssembly's own exceptions, not emscripten's JavaScript ones, which send every call
+# that may throw through a JavaScript trampoline (they made the tour several times slower).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 include(CheckCXXSourceCompiles)
 check_cxx_source_compiles("#include <charconv>
