@@ -14,6 +14,7 @@ if ! node -e 'require("acorn")' 2>/dev/null; then export NODE_PATH=/usr/share/no
 rm -rf "$stage.new"
 mkdir -p "$stage.new"
 find "$build/assets" -maxdepth 1 -type f ! -name '*.plist' ! -name '*.tsv' -exec cp {} "$stage.new/" \;
+cp "$build/assets/picture-sizes.tsv" "$stage.new/"  # sizes without opening every picture
 "$build/web-tools/particles_to_json" "$build/assets" "$stage.new"
 if [ -d "$stage" ] && diff -rq "$stage" "$stage.new" >/dev/null; then
   rm -rf "$stage.new"

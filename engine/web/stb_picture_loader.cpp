@@ -11,7 +11,10 @@
 
 namespace engine {
 
-std::optional<Size> StbPictureLoader::probe(const std::string& name) { return probePngFile(name); }
+std::optional<Size> StbPictureLoader::probe(const std::string& name) {
+    if (const auto known = sizes_.known(name)) return known;
+    return probePngFile(name);
+}
 
 std::optional<Image> StbPictureLoader::decode(const std::string& name) {
     const auto bytes = readAssetFile(name);
