@@ -16,7 +16,7 @@ void asLayer(Canvas& c) { c.useLayerCoords(kScreenCentre); }
 
 void tiledFloor(cairo_t* cr, double top, Colour a, Colour b) {
     for (int row = 0; row < 8; ++row)
-        for (int col = 0; col < 10; ++col) {
+        for (int col = -1; col < 10; ++col) {  // from -1: the shifted odd rows would leave the left edge bare
             cairo_rectangle(cr, col * 80 - 20 + (row % 2) * 40, top - (row + 1) * 60, 80, 60);
             fillPlain(cr, (row + col) % 2 ? a : b);
         }
