@@ -1,7 +1,9 @@
 // The window's memory through autoplay tours: every few frames drawn into a real SDL window
 // (run it under a display, e.g. xvfb-run; SDL_RENDER_DRIVER=software or opengl picks the
-// renderer). Counters: resident megabytes after the first and the last tour, and the peak.
-// Run it alone (--benchmark_filter), as the peak is the process's.
+// renderer). Arguments: tours, and 1 to have SDL draw the quads as on a GPU (pictures kept
+// as textures, their decoded copies freed) instead of the window's own raster where SDL's
+// renderer is a CPU one. Counters: resident megabytes after the first and the last tour,
+// and the peak. Run one case alone (--benchmark_filter), as the peak is the process's.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -21,6 +23,8 @@ constexpr long kDrawEvery = 30;  // frames: every scene and phase is drawn, in a
 
 void WindowTourMemory(benchmark::State& state) {
     engine::SdlWindow window;
+    window.setSdlDrawing(state.range(1) != 0);
+    state.SetLabel(state.range(1) != 0 ? "textures" : "as the window chooses");
     if (!window.open("Smile Clinic bench")) {
         state.SkipWithError("no display");
         return;
@@ -51,6 +55,11 @@ void WindowTourMemory(benchmark::State& state) {
         state.counters["peak_mb"] = statusMegabytes("VmHWM");
     }
 }
-BENCHMARK(WindowTourMemory)->Arg(1)->Arg(20)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(WindowTourMemory)
+    ->Args({1, 0})
+    ->Args({20, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace
