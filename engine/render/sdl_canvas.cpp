@@ -121,7 +121,10 @@ bool SdlCanvas::take(DrawList& frame) {
     } else {
         areas = pixelAreas(changedAreas(last_, frame));
     }
+    // The caller's list comes back holding the old frame, but still asking for what it asked.
+    const bool decode = frame.decodeImages;
     std::swap(last_, frame);
+    frame.decodeImages = decode;
     hasFrame_ = true;
     double painted = 0;
     for (const SDL_Rect& a : areas) painted += double(a.w) * a.h;

@@ -549,3 +549,17 @@ TEST_F(SdlQuadsWindow, SmallPicturesShareAPageAndKeepTheirEdgesClean) {
         EXPECT_COLOR(pixel(shot, edge.x, edge.y), kGreen, 0) << edge.x << "," << edge.y;
     PictureCache::get().setLoader(nullptr);
 }
+
+// The list present hands back is refilled for the next frame: it keeps asking for what the
+// caller asked (pictures only, where SDL keeps them as textures), or every other frame would
+// carry decoded copies, differ from the last in every quad and be painted whole.
+TEST_F(SdlQuadsWindow, TheListHandedBackKeepsAskingForPicturesOnly) {
+    DrawList list;
+    list.decodeImages = false;
+    for (int frame = 0; frame < 3; ++frame) {
+        list.clear();
+        list.add(solid(Rect(0, 0, 768, 1024), kBlue));
+        window.present(list);
+        EXPECT_FALSE(list.decodeImages) << "frame " << frame;
+    }
+}
