@@ -20,37 +20,51 @@ void PictureTextures::listen() {
         listener_ = PictureCache::get().addReleaseListener([this](const Picture& p) { drop(p); });
 }
 
-SDL_Texture* PictureTextures::textureFor(const Picture& picture, SDL_Renderer* renderer, Size& texels) {
-    if (auto it = textures_.find(&picture); it != textures_.end()) {
-        texels = it->second.texels;
-        return it->second.handle;
-    }
+PictureTextures::Placed PictureTextures::textureFor(const Picture& picture, SDL_Renderer* renderer) {
+    if (auto it = textures_.find(&picture); it != textures_.end()) return it->second.placed;
     const Image& img = picture.image();
+    std::optional<Entry> entry;
+    if (share_ && TextureAtlas::takes(img.width, img.height)) {
+        if (const auto spot = atlas_.add(img, renderer)) {
+            const float page = float(TextureAtlas::kPageSide);
+            entry = Entry{{spot->page, {page, page}, spot->origin}, spot};
+        }
+    }
+    if (!entry) entry = ownTexture(img, renderer);
+    if (!entry) {
+        log("window: cannot make a texture of " + picture.name + " (" + SDL_GetError() + ")");
+        return {};
+    }
+    textures_[&picture] = *entry;
+    PictureCache::get().uploaded(picture);
+    return entry->placed;
+}
+
+std::optional<PictureTextures::Entry> PictureTextures::ownTexture(const Image& img, SDL_Renderer* renderer) const {
     SDL_Texture* handle = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                             img.width, img.height);
-    if (!handle) {
-        log("window: cannot make a texture of " + picture.name + " (" + SDL_GetError() + ")");
-        return nullptr;
-    }
+    if (!handle) return std::nullopt;
     // Straight colours, for SDL's blend modes (the software renderer has no premultiplied one).
     const std::vector<std::uint32_t> straight = straightPixels(img);
     SDL_UpdateTexture(handle, nullptr, straight.data(), img.width * 4);
-    texels = {float(img.width), float(img.height)};
-    textures_[&picture] = {handle, texels};
-    PictureCache::get().uploaded(picture);
-    return handle;
+    return Entry{{handle, {float(img.width), float(img.height)}, {0, 0}}, std::nullopt};
 }
 
 void PictureTextures::drop(const Picture& picture) {
     const auto it = textures_.find(&picture);
     if (it == textures_.end()) return;
-    SDL_DestroyTexture(it->second.handle);
+    if (it->second.spot)
+        atlas_.remove(*it->second.spot);
+    else
+        SDL_DestroyTexture(it->second.placed.handle);
     textures_.erase(it);
 }
 
 void PictureTextures::clear() {
-    for (auto& [picture, entry] : textures_) SDL_DestroyTexture(entry.handle);
+    for (auto& [picture, entry] : textures_)
+        if (!entry.spot) SDL_DestroyTexture(entry.placed.handle);
     textures_.clear();
+    atlas_.clear();
 }
 
 }  // namespace engine

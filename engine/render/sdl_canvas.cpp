@@ -230,23 +230,22 @@ void SdlCanvas::drawQuad(const DrawQuad& q, const Affine& worldToPixel, const st
                          int(std::ceil(y1 - y0)) + 3};
     SDL_Rect inside;
     if (!meet(reach, area, inside)) return;
-    SDL_Texture* tex = nullptr;
-    Size texels{1, 1};
+    PictureTextures::Placed place{nullptr, {1, 1}, {0, 0}};
     if (q.image) {
         if (q.image->width <= 0 || q.image->height <= 0) return;
-        tex = textureFor(*q.image);
-        texels = {float(q.image->width), float(q.image->height)};
+        place = {textureFor(*q.image), {float(q.image->width), float(q.image->height)}, {0, 0}};
     } else if (q.picture) {
-        tex = pictures_.textureFor(*q.picture, renderer_, texels);
+        place = pictures_.textureFor(*q.picture, renderer_);
     }
+    SDL_Texture* tex = place.handle;
     if ((q.image || q.picture) && !tex) return;
-    const float iw = texels.width, ih = texels.height;
+    const float iw = place.texels.width, ih = place.texels.height;
     const SDL_Color colour{q.tint.r, q.tint.g, q.tint.b, q.tint.a};
     for (int i = 0; i < 4; ++i) {
         const float sx = q.flipX ? 1 - fx[i] : fx[i], sy = q.flipY ? 1 - fy[i] : fy[i];
         v[i].color = colour;
-        v[i].tex_coord = {(q.source.minX() + sx * q.source.size.width) / iw,
-                          (q.source.minY() + sy * q.source.size.height) / ih};
+        v[i].tex_coord = {(place.origin.x + q.source.minX() + sx * q.source.size.width) / iw,
+                          (place.origin.y + q.source.minY() + sy * q.source.size.height) / ih};
     }
     const SDL_BlendMode mode = q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (!clip) {
