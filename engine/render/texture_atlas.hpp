@@ -23,14 +23,16 @@ struct Image;
 
 class TextureAtlas {
 public:
-    // Pages of 1024 x 1024 (4 MB): every graphics chip takes that size, it holds a dozen of
-    // the largest small pictures, and a power of two keeps texel coordinates exact.
-    static constexpr int kPageSide = 1024;
-    // Small: both sides at most 256. That takes in the tools (up to 210 x 240) and the
-    // buttons; the game's small pictures take about 12 MB together, padded, against 230 MB
-    // for all of its pictures: the backgrounds and big panels keep textures of their own.
-    static constexpr int kLargestSide = 256;
+    // Pages of 512 x 512 (1 MB): every graphics chip takes that size, a power of two keeps
+    // texel coordinates exact, and a page half empty wastes little (pages of 1024 cost the
+    // window 8 MB more at its peak for about as many drawing calls).
+    static constexpr int kPageSide = 512;
     static constexpr int kBorder = 2;  // pixels copied from the edge, each side
+    // Small: both sides at most 252, so that four of the largest share a page. That takes
+    // in the tools (up to 210 x 240), buttons, ticks and sparks: the game's small pictures
+    // take about 12 MB together, against 230 MB for all of its pictures; backgrounds and
+    // big panels keep textures of their own.
+    static constexpr int kLargestSide = kPageSide / 2 - 2 * kBorder;
 
     struct Spot {
         SDL_Texture* page = nullptr;
