@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     if (!o.assets.empty()) engine::setAssetDir(o.assets);
     if (!o.checkAssets.empty()) return checkAssets(o.checkAssets);
     if (!o.script.empty()) return runScriptFile(o);
-    if (o.headless || o.autoplay) {
+    if (o.headless) {
         if (o.autoplay) return runAutoplay(o);
         std::cerr << "clinic: --headless needs --script FILE or --autoplay\n";
         return 2;

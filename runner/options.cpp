@@ -49,6 +49,26 @@ const std::map<std::string, Flag>& flags() {
     return table;
 }
 
+// Options that only mean something with others: a run that would quietly ignore one is
+// refused instead.
+struct Pairing {
+    bool (*given)(const Options&);
+    bool (*fits)(const Options&);
+    const char* fault;
+};
+
+constexpr Pairing kPairings[] = {
+    {[](const Options& o) { return !o.record.empty(); },
+     [](const Options& o) { return !o.headless && !o.autoplay && o.script.empty() && o.replay.empty(); },
+     "--record writes what you play in the window; headless runs and replays print their events instead"},
+    {[](const Options& o) { return !o.replay.empty(); },
+     [](const Options& o) { return !o.headless && o.script.empty(); },
+     "--replay plays a script back in the window; headless, run it with --headless --script FILE"},
+    {[](const Options& o) { return !o.screenshots.empty(); },
+     [](const Options& o) { return o.script.empty() && o.replay.empty(); },
+     "--screenshots goes with --autoplay (or with the window, for its demo when there is no display)"},
+};
+
 }  // namespace
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
@@ -70,6 +90,11 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         }
         i += flag.values;
     }
+    for (const Pairing& p : kPairings)
+        if (p.given(o) && !p.fits(o)) {
+            error = p.fault;
+            return std::nullopt;
+        }
     return o;
 }
 
@@ -81,6 +106,7 @@ usage: clinic [options]
   --headless            no window, no sound device; JSON events on standard output
   --script FILE         run a headless script (FILE "-" reads standard input)
   --autoplay            play every operation from the main menu, as a child would
+                        (in the window in real time; with --headless as fast as it can)
   --screenshots DIR     with --autoplay: a PNG at every phase change and operation end
   --record FILE         window: write the play to FILE as a script
   --replay FILE         window: play a recorded script back

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -115,44 +116,57 @@ bool deliver(const std::vector<engine::WindowEvent>& events, Session& session, S
     return open;
 }
 
-// The recorded script, run with the window showing each step at its pace and with sound.
-// The mouse and keys are ignored, or they would mix with the recorded inputs and the play
-// would no longer be the recorded one; closing the window (or SIGTERM) ends the replay.
+// A run the child only watches (a recorded script, or the autoplay's tour), with the window
+// showing each step at its pace and with sound. The mouse and keys are ignored, or they
+// would mix with the run's own inputs; closing the window (or SIGTERM) ends it.
+int watch(const Options& o, engine::SdlWindow& window, const std::function<bool(Session&)>& run) {
+    window.setInputEnabled(false);
+    LiveDevices devices;
+    LiveServices live = devices.services();
+    live.settings = nullptr;  // watching changes no settings: they print as headless
+    Session session(std::cout, live);
+    session.setSeed(o.seed);
+    session.setFrame(o.frame);
+    StepClock clock;
+    FramePainter painter(window);
+    session.onFrame = [&] {
+        const bool open = deliver(window.pumpEvents(), session, nullptr);
+        if (!window.inBackground()) painter.paint();
+        clock.sleep();
+        clock.due();  // one step per frame: a slow frame slows the run, never skips
+        return open;
+    };
+    try {
+        return run(session) ? 0 : 1;
+    } catch (const Session::Stopped&) {
+        return 0;  // closed, or the game left through the host's exit
+    }
+}
+
 int replay(const Options& o, engine::SdlWindow& window) {
     std::ifstream file(o.replay);
     if (!file) {
         std::cerr << "clinic: cannot read '" << o.replay << "'\n";
         return 2;
     }
-    window.setInputEnabled(false);
     try {
         const auto commands = parseScript(file);
-        LiveDevices devices;
-        LiveServices live = devices.services();
-        live.settings = nullptr;  // watching a replay changes no settings: they print as headless
-        Session session(std::cout, live);
-        session.setSeed(o.seed);
-        session.setFrame(o.frame);
-        StepClock clock;
-        FramePainter painter(window);
-        session.onFrame = [&] {
-            const bool open = deliver(window.pumpEvents(), session, nullptr);
-            if (!window.inBackground()) painter.paint();
-            clock.sleep();
-            clock.due();  // one step per frame: a slow frame slows the replay, never skips
-            return open;
-        };
-        for (const Command& c : commands) {
-            if (session.stopped()) break;
-            runScript({c}, session);
-        }
+        return watch(o, window, [&](Session& session) {
+            for (const Command& c : commands) {
+                if (session.stopped()) break;
+                runScript({c}, session);
+            }
+            return true;
+        });
     } catch (const ScriptError& e) {
         std::cerr << "clinic: " << o.replay << ": " << e.what() << '\n';
         return 2;
-    } catch (const Session::Stopped&) {
-        // closed, or the game left through the host's exit
     }
-    return 0;
+}
+
+// The autoplay's tour in real time: every operation played from the main menu.
+int tour(const Options& o, engine::SdlWindow& window) {
+    return watch(o, window, [](Session& session) { return Autoplay(session).tour(); });
 }
 
 int play(const Options& o, engine::SdlWindow& window) {
@@ -206,7 +220,8 @@ int runWindow(const Options& o) {
     engine::SdlWindow window;
     if (!window.open("Smile Clinic", engine::SdlWindow::kDesignSize, o.frame)) return demoWithoutDisplay(o);
     showIcon(window);
-    return o.replay.empty() ? play(o, window) : replay(o, window);
+    if (!o.replay.empty()) return replay(o, window);
+    return o.autoplay ? tour(o, window) : play(o, window);
 }
 
 }  // namespace runner

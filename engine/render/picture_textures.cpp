@@ -20,14 +20,15 @@ void PictureTextures::listen() {
         listener_ = PictureCache::get().addReleaseListener([this](const Picture& p) { drop(p); });
 }
 
-PictureTextures::Placed PictureTextures::textureFor(const Picture& picture, SDL_Renderer* renderer) {
-    if (auto it = textures_.find(&picture); it != textures_.end()) return it->second.placed;
+TexturePlace PictureTextures::textureFor(const Picture& picture, SDL_Renderer* renderer) {
+    if (auto it = textures_.find(&picture); it != textures_.end()) return it->second.place;
     const Image& img = picture.image();
     std::optional<Entry> entry;
     if (share_ && TextureAtlas::takes(img.width, img.height)) {
         if (const auto spot = atlas_.add(img, renderer)) {
             const float page = float(TextureAtlas::kPageSide);
-            entry = Entry{{spot->page, {page, page}, spot->origin}, spot};
+            const Rect area(spot->origin.x, spot->origin.y, float(img.width), float(img.height));
+            entry = Entry{{spot->page, {page, page}, area}, spot};
         }
     }
     if (!entry) entry = ownTexture(img, renderer);
@@ -37,7 +38,7 @@ PictureTextures::Placed PictureTextures::textureFor(const Picture& picture, SDL_
     }
     textures_[&picture] = *entry;
     PictureCache::get().uploaded(picture);
-    return entry->placed;
+    return entry->place;
 }
 
 std::optional<PictureTextures::Entry> PictureTextures::ownTexture(const Image& img, SDL_Renderer* renderer) const {
@@ -47,7 +48,8 @@ std::optional<PictureTextures::Entry> PictureTextures::ownTexture(const Image& i
     // Straight colours, for SDL's blend modes (the software renderer has no premultiplied one).
     const std::vector<std::uint32_t> straight = straightPixels(img);
     SDL_UpdateTexture(handle, nullptr, straight.data(), img.width * 4);
-    return Entry{{handle, {float(img.width), float(img.height)}, {0, 0}}, std::nullopt};
+    const Size size{float(img.width), float(img.height)};
+    return Entry{{handle, size, Rect(0, 0, size.width, size.height)}, std::nullopt};
 }
 
 void PictureTextures::drop(const Picture& picture) {
@@ -56,13 +58,13 @@ void PictureTextures::drop(const Picture& picture) {
     if (it->second.spot)
         atlas_.remove(*it->second.spot);
     else
-        SDL_DestroyTexture(it->second.placed.handle);
+        SDL_DestroyTexture(it->second.place.texture);
     textures_.erase(it);
 }
 
 void PictureTextures::clear() {
     for (auto& [picture, entry] : textures_)
-        if (!entry.spot) SDL_DestroyTexture(entry.placed.handle);
+        if (!entry.spot) SDL_DestroyTexture(entry.place.texture);
     textures_.clear();
     atlas_.clear();
 }

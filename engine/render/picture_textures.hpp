@@ -1,8 +1,9 @@
 // PictureTextures: the SDL window's textures of pictures. A picture becomes a texture on its
 // first drawing and its decoded copy goes at once (the texture is the copy); the texture
 // goes when the picture cache lets the picture's pixels go (a scene left long ago) or when
-// the window closes. Small pictures share the pages of a TextureAtlas instead of a texture
-// each. Only the window's own code includes this header.
+// the window closes. Small pictures share the pages of a TextureAtlas, so that quads in a
+// row showing different small pictures still go to SDL in one call. Only the window's own
+// code includes this header.
 #pragma once
 
 #include <optional>
@@ -18,6 +19,13 @@ namespace engine {
 
 struct Picture;
 
+// Where a picture's texels are: a texture of `textureSize` pixels, the picture at `area`.
+struct TexturePlace {
+    SDL_Texture* texture = nullptr;
+    Size textureSize;
+    Rect area;  // pixels, y down
+};
+
 class PictureTextures {
 public:
     PictureTextures() = default;
@@ -27,15 +35,9 @@ public:
 
     // Starts hearing the picture cache's releases (once the renderer exists).
     void listen();
-    // Where a picture's texels are: its texture (of `texels` pixels), the picture's top left
-    // at `origin` in it.
-    struct Placed {
-        SDL_Texture* handle = nullptr;
-        Size texels;
-        Vec2 origin;
-    };
-    // The picture's texture, made on first use; a null handle (logged) when SDL cannot hold it.
-    Placed textureFor(const Picture& picture, SDL_Renderer* renderer);
+    // The picture's texels, uploaded on first use; a null texture (logged) when SDL cannot
+    // hold it.
+    TexturePlace textureFor(const Picture& picture, SDL_Renderer* renderer);
     void drop(const Picture& picture);
     void clear();
     // Off: every picture gets a texture of its own (on by default; pictures already
@@ -45,7 +47,7 @@ public:
 
 private:
     struct Entry {
-        Placed placed;
+        TexturePlace place;
         std::optional<TextureAtlas::Spot> spot;  // on an atlas page
     };
     [[nodiscard]] std::optional<Entry> ownTexture(const Image& img, SDL_Renderer* renderer) const;

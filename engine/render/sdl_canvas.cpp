@@ -121,7 +121,10 @@ bool SdlCanvas::take(DrawList& frame) {
     } else {
         areas = pixelAreas(changedAreas(last_, frame));
     }
+    // The caller's list comes back holding the old frame, but still asking for what it asked.
+    const bool decode = frame.decodeImages;
     std::swap(last_, frame);
+    frame.decodeImages = decode;
     hasFrame_ = true;
     double painted = 0;
     for (const SDL_Rect& a : areas) painted += double(a.w) * a.h;
@@ -230,22 +233,24 @@ void SdlCanvas::drawQuad(const DrawQuad& q, const Affine& worldToPixel, const st
                          int(std::ceil(y1 - y0)) + 3};
     SDL_Rect inside;
     if (!meet(reach, area, inside)) return;
-    PictureTextures::Placed place{nullptr, {1, 1}, {0, 0}};
+    TexturePlace at{nullptr, {1, 1}, Rect(0, 0, 1, 1)};
     if (q.image) {
         if (q.image->width <= 0 || q.image->height <= 0) return;
-        place = {textureFor(*q.image), {float(q.image->width), float(q.image->height)}, {0, 0}};
+        const Size size{float(q.image->width), float(q.image->height)};
+        at = {textureFor(*q.image), size, Rect(0, 0, size.width, size.height)};
     } else if (q.picture) {
-        place = pictures_.textureFor(*q.picture, renderer_);
+        at = pictures_.textureFor(*q.picture, renderer_);
     }
-    SDL_Texture* tex = place.handle;
+    SDL_Texture* tex = at.texture;
     if ((q.image || q.picture) && !tex) return;
-    const float iw = place.texels.width, ih = place.texels.height;
+    const float iw = at.textureSize.width, ih = at.textureSize.height;
+    const float ox = at.area.minX(), oy = at.area.minY();
     const SDL_Color colour{q.tint.r, q.tint.g, q.tint.b, q.tint.a};
     for (int i = 0; i < 4; ++i) {
         const float sx = q.flipX ? 1 - fx[i] : fx[i], sy = q.flipY ? 1 - fy[i] : fy[i];
         v[i].color = colour;
-        v[i].tex_coord = {(place.origin.x + q.source.minX() + sx * q.source.size.width) / iw,
-                          (place.origin.y + q.source.minY() + sy * q.source.size.height) / ih};
+        v[i].tex_coord = {(ox + q.source.minX() + sx * q.source.size.width) / iw,
+                          (oy + q.source.minY() + sy * q.source.size.height) / ih};
     }
     const SDL_BlendMode mode = q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (!clip) {

@@ -484,3 +484,82 @@ TEST_F(SdlQuadsWindow, QuadsSharingATextureShareADrawingCall) {
     EXPECT_COLOR(pixel(shot, 450, 650), kRed, 0);
     EXPECT_COLOR(pixel(shot, 384, 800), kBlack, 0);
 }
+
+namespace {
+
+// Solid pictures of given sizes and colours.
+class ColourLoader : public PictureLoader {
+public:
+    struct Look {
+        Size size;
+        Color colour;
+    };
+    explicit ColourLoader(std::unordered_map<std::string, Look> looks) : looks_(std::move(looks)) {}
+    std::optional<Size> probe(const std::string& name) override {
+        const auto it = looks_.find(name);
+        if (it == looks_.end()) return std::nullopt;
+        return it->second.size;
+    }
+    std::optional<Image> decode(const std::string& name) override {
+        const auto it = looks_.find(name);
+        if (it == looks_.end()) return std::nullopt;
+        const Color c = it->second.colour;
+        Image img;
+        img.width = int(it->second.size.width);
+        img.height = int(it->second.size.height);
+        img.argb.assign(std::size_t(img.width * img.height),
+                        0xFF000000u | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b);
+        return img;
+    }
+
+private:
+    std::unordered_map<std::string, Look> looks_;
+};
+
+}  // namespace
+
+// Small pictures share a page of texels, so quads in a row showing different small pictures
+// are one call; each is found at its exact place on the page (blown up ten times, a picture
+// shows its own colour up to its edges, not its page neighbour's); a large picture has a
+// texture of its own.
+TEST_F(SdlQuadsWindow, SmallPicturesShareAPageAndKeepTheirEdgesClean) {
+    PictureCache::get().setLoader(std::make_shared<ColourLoader>(std::unordered_map<std::string, ColourLoader::Look>{
+        {"red.png", {{40, 40}, kRed}}, {"green.png", {{30, 30}, kGreen}}, {"blue.png", {{50, 20}, kBlue}},
+        {"wall.png", {{400, 300}, kWhite}}}));
+    DrawList list;
+    list.decodeImages = false;
+    auto add = [&](const char* name, Rect r) {
+        const Picture* p = PictureCache::get().picture(name);
+        DrawQuad q = solid(r, kWhite);
+        q.picture = p;
+        q.source = Rect(0, 0, p->size.width, p->size.height);
+        list.add(q);
+    };
+    add("red.png", Rect(0, 0, 200, 200));
+    add("green.png", Rect(300, 300, 300, 300));  // ten times its size
+    add("blue.png", Rect(0, 800, 100, 40));
+    add("wall.png", Rect(600, 800, 100, 100));
+    window.present(list);
+    EXPECT_EQ(window.lastDrawCalls(), 2);
+    const Image shot = window.screenshot();
+    EXPECT_COLOR(pixel(shot, 100, 100), kRed, 0);
+    EXPECT_COLOR(pixel(shot, 50, 820), kBlue, 0);
+    EXPECT_COLOR(pixel(shot, 650, 850), kWhite, 0);
+    for (Vec2 edge : {Vec2{302, 450}, Vec2{598, 450}, Vec2{450, 302}, Vec2{450, 598}})
+        EXPECT_COLOR(pixel(shot, edge.x, edge.y), kGreen, 0) << edge.x << "," << edge.y;
+    PictureCache::get().setLoader(nullptr);
+}
+
+// The list present hands back is refilled for the next frame: it keeps asking for what the
+// caller asked (pictures only, where SDL keeps them as textures), or every other frame would
+// carry decoded copies, differ from the last in every quad and be painted whole.
+TEST_F(SdlQuadsWindow, TheListHandedBackKeepsAskingForPicturesOnly) {
+    DrawList list;
+    list.decodeImages = false;
+    for (int frame = 0; frame < 3; ++frame) {
+        list.clear();
+        list.add(solid(Rect(0, 0, 768, 1024), kBlue));
+        window.present(list);
+        EXPECT_FALSE(list.decodeImages) << "frame " << frame;
+    }
+}

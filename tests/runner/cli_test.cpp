@@ -48,6 +48,11 @@ TEST(Cli, ExitCodes) {
         {"--seed 4294967296", 2, "out of range"},
         {"--headless", 2, "--script"},
         {"--headless --script /nonexistent/file", 2, "cannot read"},
+        // options a run would otherwise ignore without a word
+        {"--headless --autoplay --record /tmp/never.script", 2, "--record writes what you play in the window"},
+        {"--headless --script - --record /tmp/never.script", 2, "--record writes"},
+        {"--headless --replay /tmp/never.script", 2, "--headless --script FILE"},
+        {"--headless --script - --screenshots /tmp", 2, "--screenshots goes with --autoplay"},
     };
     for (const auto& c : cases) {
         const Result r = run(c.args);

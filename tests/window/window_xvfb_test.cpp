@@ -1,7 +1,8 @@
 // The real window on a private X display, played as a user would with xdotool: resizing
 // keeps the frame's shape between bars, F11 goes fullscreen and back, Escape in the menu
 // leaves with status 0, a click lands on what the frame shows, and a replay that ends in the
-// autoplay still hears the close button and SIGTERM.
+// autoplay still hears the close button and SIGTERM; the autoplay plays in the window in
+// real time.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -181,6 +182,18 @@ TEST_F(RealWindow, AReplayInTheAutoplayEndsOnCloseAndOnSigterm) {
         c.tell(*replay, window);
         EXPECT_EQ(replay->waitExit(10), std::optional<int>(0));
     }
+}
+
+// The autoplay in the window plays the tour at a child's pace, to be watched: an operation
+// comes on screen long before a headless tour would have ended, and closing still ends it.
+TEST_F(RealWindow, TheAutoplayPlaysTheTourInRealTime) {
+    auto tour = start({"--autoplay"});
+    ASSERT_FALSE(x->findWindow("Smile Clinic", kStartSeconds).empty());
+    ASSERT_TRUE(xtest::eventually(40, [&] { return printed(R"("scene":"Surgery)"); }));
+    EXPECT_TRUE(printed(R"("ev":"sound")"));
+    EXPECT_FALSE(printed(R"("ev":"autoplay")")) << "no operation ends within seconds when played in real time";
+    tour->signal(SIGTERM);
+    EXPECT_EQ(tour->waitExit(10), std::optional<int>(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, RealWindowDrivers, ::testing::Values("", "opengl"),
