@@ -61,11 +61,11 @@ std::size_t workSignature() {
     auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
     if (!running()) return h;
     forEachNode(*running(), [&](const engine::Node& n) {
-        if (dynamic_cast<const HintHand*>(&n) || n.numberOfRunningActions() > 0) return;
+        if (nodeAs<HintHand>(n) || n.numberOfRunningActions() > 0) return;
         mix(static_cast<std::size_t>(n.opacity()));
         mix(n.isVisible());
         mix(static_cast<std::size_t>(std::lround(n.scaleX() * 100)));
-        if (auto* sprite = dynamic_cast<const engine::Sprite*>(&n))
+        if (auto* sprite = nodeAs<engine::Sprite>(n))
             mix(std::hash<std::string>{}(sprite->pictureName()));
     });
     return h;

@@ -6,18 +6,13 @@
 
 namespace runner {
 
-void forEachNode(const engine::Node& node, const std::function<void(const engine::Node&)>& fn) {
-    fn(node);
-    for (const engine::Node* child : node.children()) forEachNode(*child, fn);
-}
-
 const HintHand* shownHint() {
     const engine::Director& director = engine::Director::get();
     const engine::Scene* scene = director.runningScene();
     if (!scene || director.isFading()) return nullptr;
     const HintHand* found = nullptr;
     forEachNode(*scene, [&](const engine::Node& n) {
-        auto* hand = dynamic_cast<const HintHand*>(&n);
+        auto* hand = nodeAs<HintHand>(n);
         if (hand && onScreen(hand)) found = hand;
     });
     return found;

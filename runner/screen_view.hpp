@@ -1,8 +1,10 @@
 // What the autoplay and its finders may read: what a child could see on the screen.
 #pragma once
 
-#include <functional>
 #include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "engine/core/director.hpp"
 #include "engine/core/math.hpp"
@@ -31,8 +33,27 @@ namespace runner {
     return std::string(name) + "[" + std::to_string(i) + "]";
 }
 
-// Calls `fn` on `node` and on every node under it, in drawing order.
-void forEachNode(const engine::Node& node, const std::function<void(const engine::Node&)>& fn);
+// Calls `fn` on `node` and on every node under it, in drawing order. A template, since the
+// autoplay walks the whole tree a few times a frame.
+template <class Fn>
+void forEachNode(const engine::Node& node, const Fn& fn) {
+    fn(node);
+    for (const engine::Node* child : node.children()) forEachNode(*child, fn);
+}
+
+// `node` as a T, or null: dynamic_cast's answer, asked once per node class. A full
+// dynamic_cast on every node of every frame was most of the autoplay's time (natively and
+// even more so in the browser); a class's answer never changes.
+template <class T>
+[[nodiscard]] const T* nodeAs(const engine::Node& node) {
+    static std::vector<std::pair<const std::type_info*, bool>> answers;
+    const std::type_info* type = &typeid(node);
+    for (const auto& [known, is] : answers)
+        if (known == type) return is ? static_cast<const T*>(&node) : nullptr;
+    const T* cast = dynamic_cast<const T*>(&node);
+    answers.emplace_back(type, cast != nullptr);
+    return cast;
+}
 
 // The newest hint hand on the running scene's screen, none during a fade: a child sees only
 // a hand that has been placed.

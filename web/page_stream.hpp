@@ -10,8 +10,11 @@ namespace web {
 class PageLines : public std::streambuf {
 protected:
     int_type overflow(int_type c) override;
+    // Whole runs of text at once (a line is written as one string): one call, not one a character.
+    std::streamsize xsputn(const char* text, std::streamsize n) override;
 
 private:
+    void endLine();
     std::string line_;
 };
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "engine/core/log.hpp"
@@ -65,13 +64,20 @@ std::optional<std::string> readAssetFile(const std::string& name) {
         logOnce("asset " + name + ": cannot open " + path + " (" + std::strerror(errno) + ")");
         return std::nullopt;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    // In blocks: copying a stream buffer into a string stream goes a character at a time in
+    // some standard libraries (the browser build's), which made reading a skeleton slower than
+    // parsing it.
+    std::string bytes;
+    char block[1 << 14];
+    do {
+        in.read(block, sizeof block);
+        bytes.append(block, static_cast<std::size_t>(in.gcount()));
+    } while (in);
     if (in.bad()) {
         logOnce("asset " + name + ": read error in " + path);
         return std::nullopt;
     }
-    return std::move(bytes).str();
+    return bytes;
 }
 
 }  // namespace engine
