@@ -30,7 +30,7 @@ namespace runner {
 struct LiveServices {
     engine::AudioPlayer* speaker = nullptr;
     engine::SettingsStore* settings = nullptr;
-    std::function<bool(const std::string& url)> openInBrowser;  // true when opened
+    std::function<bool(const std::string& url)> openInBrowser{};  // true when opened
     bool exitEndsRun = false;
 };
 

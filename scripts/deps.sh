@@ -14,6 +14,7 @@ packages=(
   festival festvox-us-slt-hts sox pocketsphinx-en-us libpocketsphinx-dev
   emscripten node-acorn libstb-dev chromium nodejs
   xvfb xdotool evilwm libx11-dev
+  libegl-mesa0 libgl1-mesa-dri
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/number_text.hpp"
 #include "soak/soak_run.hpp"
 
 namespace {
@@ -42,13 +43,14 @@ Options parse(int argc, char** argv) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) usage(("'" + arg + "' needs a value").c_str());
         const std::string value = argv[++i];
-        char* end = nullptr;
         if (arg == "--minutes") {
-            o.minutes = std::strtod(value.c_str(), &end);
-            if (*end || !(o.minutes > 0)) usage("--minutes takes a positive number");
+            const auto n = engine::parseNumber(value, {.min = 1e-3, .max = 1e6});
+            if (!n) usage("--minutes takes a number of minutes from 0.001 to 1000000");
+            o.minutes = n.value;
         } else if (arg == "--seed") {
-            o.seed = static_cast<std::uint32_t>(std::strtoul(value.c_str(), &end, 10));
-            if (*end || value.empty()) usage("--seed takes a whole number");
+            const auto n = engine::parseNumber(value, {.min = 0, .max = 4294967295.0, .whole = true});
+            if (!n) usage("--seed takes a whole number from 0 to 4294967295");
+            o.seed = static_cast<std::uint32_t>(n.value);
         } else if (arg == "--ops") {
             o.ops.clear();
             for (char c : value)

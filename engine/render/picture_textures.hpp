@@ -1,16 +1,16 @@
 // PictureTextures: the SDL window's textures of pictures. A picture becomes a texture on its
 // first drawing and its decoded copy goes at once (the texture is the copy); the texture
 // goes when the picture cache lets the picture's pixels go (a scene left long ago) or when
-// the window closes. Small pictures share atlas pages, so that quads in a row showing
-// different small pictures still go to SDL in one call; a page goes when its last picture
-// goes. Only the window's own code includes this header.
+// the window closes. Small pictures share the pages of a TextureAtlas, so that quads in a
+// row showing different small pictures still go to SDL in one call. Only the window's own
+// code includes this header.
 #pragma once
 
-#include <memory>
+#include <optional>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/render/texture_atlas.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -28,14 +28,10 @@ struct TexturePlace {
 
 class PictureTextures {
 public:
-    PictureTextures();
+    PictureTextures() = default;
     PictureTextures(const PictureTextures&) = delete;
     PictureTextures& operator=(const PictureTextures&) = delete;
     ~PictureTextures();
-
-    // Pictures up to this size on both sides share pages of kPageSize.
-    static constexpr int kSmall = 256;
-    static constexpr int kPageSize = 1024;
 
     // Starts hearing the picture cache's releases (once the renderer exists).
     void listen();
@@ -44,17 +40,21 @@ public:
     TexturePlace textureFor(const Picture& picture, SDL_Renderer* renderer);
     void drop(const Picture& picture);
     void clear();
+    // Off: every picture gets a texture of its own (on by default; pictures already
+    // uploaded stay where they are).
+    void shareSmallPictures(bool on) { share_ = on; }
+    [[nodiscard]] const TextureAtlas& atlas() const { return atlas_; }
 
 private:
-    struct Page;
     struct Entry {
         TexturePlace place;
-        Page* page = nullptr;  // null: a texture of its own
+        std::optional<TextureAtlas::Spot> spot;  // on an atlas page
     };
-    [[nodiscard]] Page* pageWithRoom(int w, int h, SDL_Renderer* renderer);
+    [[nodiscard]] std::optional<Entry> ownTexture(const Image& img, SDL_Renderer* renderer) const;
 
     std::unordered_map<const Picture*, Entry> textures_;
-    std::vector<std::unique_ptr<Page>> pages_;
+    TextureAtlas atlas_;
+    bool share_ = true;
     int listener_ = -1;
 };
 

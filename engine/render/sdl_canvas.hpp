@@ -47,6 +47,8 @@ public:
     // SDL drawing calls the last painting made (quads that share a texture share a call).
     [[nodiscard]] int lastDrawCalls() const { return drawCalls_; }
     [[nodiscard]] bool hasFrame() const { return hasFrame_; }
+    // Off: small pictures get textures of their own instead of sharing atlas pages.
+    void shareSmallPictures(bool on) { pictures_.shareSmallPictures(on); }
     void dropTextures();
 
 private:

@@ -104,6 +104,7 @@ struct SdlWindow::Impl {
     SDL_Keycode swallowRelease = SDLK_UNKNOWN;  // the shortcut's key, whose release is ours
     bool repaint = false;
     bool sdlDrawing = false;  // SDL draws the quads even on its software renderer (tests)
+    bool atlas = true;        // small pictures share atlas pages
 
     ~Impl() {
         canvas.reset();
@@ -254,6 +255,7 @@ bool SdlWindow::open(const char* title, Size design, Size frame) {
         return false;
     }
     s.canvas.emplace(s.renderer, drawnByTheCpu(s.renderer) && !s.sdlDrawing);
+    s.canvas->shareSmallPictures(s.atlas);
     s.placeCanvas();
     // Making the renderer may hide and show the window again: that was no trip away.
     SDL_PumpEvents();
@@ -262,6 +264,8 @@ bool SdlWindow::open(const char* title, Size design, Size frame) {
 }
 
 void SdlWindow::setSdlDrawing(bool on) { impl_->sdlDrawing = on; }
+
+void SdlWindow::shareSmallPictures(bool on) { impl_->atlas = on; }
 
 void SdlWindow::setIcon(const Image& icon) {
     if (!impl_->window || icon.width <= 0 || icon.height <= 0) return;

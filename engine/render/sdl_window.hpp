@@ -44,6 +44,9 @@ public:
     // Before open: SDL draws the quads even on its software renderer, as it does on a GPU
     // (tests of that path without a GPU).
     void setSdlDrawing(bool on);
+    // Before open: off gives every small picture a texture of its own instead of a share of
+    // an atlas page (benchmarks and tests compare the two).
+    void shareSmallPictures(bool on);
     void setIcon(const Image& icon);
     // What happened since the last call, in order (valid until the next call). Repaints the
     // window when it was resized or uncovered.

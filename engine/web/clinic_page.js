@@ -11,7 +11,7 @@ mergeInto(LibraryManager.library, {
       var pre = document.getElementById('events');
       if (pre) pre.appendChild(document.createTextNode(lines.join('\n') + '\n'));
     },
-    audio: null,       // {ctx, music, effects, buffers, playing, musicSource, started}
+    audio: null,       // {ctx, music, effects, buffers, playing, musicSource, started, waiting}
     // One decode per file; plays wait for it.
     buffer: function(path) {
       var a = clinic.audio;
@@ -22,8 +22,17 @@ mergeInto(LibraryManager.library, {
       }
       return a.buffers[path];
     },
+    // Until the first tap the browser holds the sound: a one-shot effect of that time is
+    // let go (heard late it would be out of place), music and loops wait for the sound to
+    // run. Starting nothing on a held context also spares the console a warning per sound.
+    // False when the sound was let go.
     start: function(path, loop, gainNode, pan, onSource) {
       var a = clinic.audio;
+      if (a.ctx.state !== 'running') {
+        if (!loop) return false;
+        a.waiting.push(function() { clinic.start(path, loop, gainNode, pan, onSource); });
+        return true;
+      }
       clinic.buffer(path).then(function(buffer) {
         if (!buffer) return;
         var source = a.ctx.createBufferSource();
@@ -41,6 +50,7 @@ mergeInto(LibraryManager.library, {
         source.start();
         a.started++;
       });
+      return true;
     },
   },
 
@@ -50,7 +60,13 @@ mergeInto(LibraryManager.library, {
     if (!Context) return 0;
     var ctx = new Context();
     var a = clinic.audio = {ctx: ctx, buffers: {}, playing: {}, musicSource: null, musicFile: '',
-                            started: 0, music: ctx.createGain(), effects: ctx.createGain()};
+                            started: 0, waiting: [], music: ctx.createGain(), effects: ctx.createGain()};
+    ctx.onstatechange = function() {
+      if (ctx.state !== 'running') return;
+      var waiting = a.waiting;
+      a.waiting = [];
+      waiting.forEach(function(play) { play(); });
+    };
     a.music.connect(ctx.destination);
     a.effects.connect(ctx.destination);
     // Browsers start sound only from a tap or a key: resume on the first one.
@@ -82,12 +98,13 @@ mergeInto(LibraryManager.library, {
     node.gain.value = gain;
     node.connect(a.effects);
     a.playing[id] = 'pending';
-    clinic.start(UTF8ToString(path), !!loop, node, pan, function(source) {
+    var started = clinic.start(UTF8ToString(path), !!loop, node, pan, function(source) {
       if (a.playing[id] !== 'pending') return false;  // stopped before it was decoded
       a.playing[id] = source;
       source.onended = function() { if (a.playing[id] === source) delete a.playing[id]; };
       return true;
     });
+    if (!started) delete a.playing[id];
   },
   clinic_audio_stop: function(id) {
     var a = window.clinicAudio;

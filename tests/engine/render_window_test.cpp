@@ -259,8 +259,12 @@ TEST_P(DrawingPaths, ResizedWindowKeepsTheFrameShapeBetweenBars) {
         EXPECT_COLOR(at(0.52f, 0.48f), kGreen, 0);
         EXPECT_COLOR(at(0.98f, 0.02f), kGreen, 0);
         EXPECT_COLOR(at(0.98f, 0.98f), kBlack, 0);
-        if (c.frame.minY() > 0) EXPECT_COLOR(at(0.02f, -0.05f), kBlack, 0);  // a bar
-        if (c.frame.minX() > 0) EXPECT_COLOR(at(-0.05f, 0.98f), kBlack, 0);
+        if (c.frame.minY() > 0) {
+            EXPECT_COLOR(at(0.02f, -0.05f), kBlack, 0);  // a bar
+        }
+        if (c.frame.minX() > 0) {
+            EXPECT_COLOR(at(-0.05f, 0.98f), kBlack, 0);
+        }
 
         const float tol = 2 * 1024.0f / c.frame.size.height;
         const Vec2 lo = window.toDesign(int(c.frame.minX()), int(c.frame.maxY()) - 1);

@@ -131,6 +131,13 @@ const cases = {
     await lineMatching(run, sceneIs('LoadingScreen'), 'loading scene');
     // A browser that lets sound start without a tap is made to hold it, as most do.
     await run.page.evaluate(() => window.clinicAudio.ctx.suspend());
+    await new Promise((r) => setTimeout(r, 300));  // decodes under way when it was held land
+    const held = await run.page.evaluate(() => window.clinicAudio.started);
+    // While the sound is held the menu comes with its title and voice; no sound is started then.
+    await lineMatching(run, sceneIs('HelloWorld'), 'main menu scene');
+    await new Promise((r) => setTimeout(r, 3000));
+    const startedWhileHeld = await run.page.evaluate(() => window.clinicAudio.started);
+    if (startedWhileHeld !== held) throw new Error(`${startedWhileHeld - held} sounds started on a held context`);
     const p = await pagePoint(run.page, 384, 512);
     await run.page.mouse.click(p.x, p.y);
     await run.page.waitForFunction(() => window.clinicAudio.ctx.state === 'running' &&
