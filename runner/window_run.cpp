@@ -72,6 +72,7 @@ public:
         drawn_ = now;
         list_.clear();
         director.render(list_);
+        window_.setDesign(director.visibleSize());
         window_.present(list_);
     }
 

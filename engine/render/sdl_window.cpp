@@ -326,6 +326,12 @@ void SdlWindow::setInputEnabled(bool on) {
 
 bool SdlWindow::inBackground() const { return impl_->background; }
 
+void SdlWindow::setDesign(Size design) {
+    if (design.width <= 0 || design.height <= 0 || design == impl_->design) return;
+    impl_->design = design;
+    impl_->repaint = true;
+}
+
 void SdlWindow::present(DrawList& frame) {
     Impl& s = *impl_;
     if (!isOpen()) return;

@@ -41,6 +41,9 @@ public:
     // them. False and logged when a display has no window or renderer for us.
     bool open(const char* title, Size design = kDesignSize, Size frame = {});
     [[nodiscard]] bool isOpen() const;
+    // The design the game settled on once it launched (landscape and square frames have
+    // their own): frames are drawn and touches mapped through it from then on.
+    void setDesign(Size design);
     // Before open: SDL draws the quads even on its software renderer, as it does on a GPU
     // (tests of that path without a GPU).
     void setSdlDrawing(bool on);

@@ -158,6 +158,27 @@ TEST_P(DrawingPaths, FitsPortraitAndDrawsTheListExactly) {
     EXPECT_COLOR(pixel(shot, 450, 550), kBlack, 0);
 }
 
+// A landscape frame: the game settles on a landscape design once it has launched, and the
+// window draws and maps the mouse through that design from then on.
+TEST(SdlWindowDesign, FollowsTheDesignTheGameSettledOn) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SdlWindow window;
+    ASSERT_TRUE(window.open("landscape", SdlWindow::kDesignSize, {1024, 768}));
+    window.setDesign({1024, 768});
+    DrawList list;
+    list.add(solid(Rect(0, 0, 512, 768), kRed));
+    list.add(solid(Rect(512, 0, 512, 768), kBlue));
+    window.present(list);
+    const Image shot = window.screenshot();
+    ASSERT_GT(shot.width, 0);
+    EXPECT_COLOR(render_test::texel(shot, int(shot.width * 0.4), shot.height / 2), kRed, 0);
+    EXPECT_COLOR(render_test::texel(shot, int(shot.width * 0.6), shot.height / 2), kBlue, 0);
+    const Size px = window.pixelSize();
+    const Vec2 topRight = window.toDesign(int(px.width) - 1, 0);
+    EXPECT_NEAR(topRight.x, 1024, 4);
+    EXPECT_NEAR(topRight.y, 768, 4);
+}
+
 TEST_F(DummyWindow, MouseBecomesTouchesInDesignPoints) {
     std::vector<std::pair<char, Vec2>> seen;
     auto scene = std::make_unique<Scene>("Touches");
