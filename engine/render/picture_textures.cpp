@@ -23,6 +23,7 @@ void PictureTextures::listen() {
 TexturePlace PictureTextures::textureFor(const Picture& picture, SDL_Renderer* renderer) {
     if (auto it = textures_.find(&picture); it != textures_.end()) return it->second.place;
     const Image& img = picture.image();
+    if (img.width <= 0 || img.height <= 0) return {};
     std::optional<Entry> entry;
     if (share_ && TextureAtlas::takes(img.width, img.height)) {
         if (const auto spot = atlas_.add(img, renderer)) {

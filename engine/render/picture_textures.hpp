@@ -43,7 +43,6 @@ public:
     // Off: every picture gets a texture of its own (on by default; pictures already
     // uploaded stay where they are).
     void shareSmallPictures(bool on) { share_ = on; }
-    [[nodiscard]] const TextureAtlas& atlas() const { return atlas_; }
 
 private:
     struct Entry {

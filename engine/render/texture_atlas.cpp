@@ -82,8 +82,4 @@ void TextureAtlas::clear() {
     pages_.clear();
 }
 
-std::size_t TextureAtlas::bytes() const {
-    return pages_.size() * std::size_t(kPageSide) * std::size_t(kPageSide) * 4;
-}
-
 }  // namespace engine

@@ -7,7 +7,6 @@
 // freed; a picture coming back takes a freed slot it fits in.
 #pragma once
 
-#include <cstddef>
 #include <list>
 #include <optional>
 
@@ -50,8 +49,6 @@ public:
     std::optional<Spot> add(const Image& img, SDL_Renderer* renderer);
     void remove(const Spot& spot);
     void clear();
-    [[nodiscard]] std::size_t pages() const { return pages_.size(); }
-    [[nodiscard]] std::size_t bytes() const;
 
 private:
     struct Page {
