@@ -41,6 +41,14 @@ std::string writableFile(const std::string& path) {
     return "";
 }
 
+// The screenshots' folder is made if it is not there yet, as the autoplay will write into it.
+std::string madeFolder(const std::string& path) {
+    std::error_code ec;
+    if (fs::exists(path, ec) && !fs::is_directory(path, ec)) return "not a folder";
+    if (!fs::create_directories(path, ec) && ec) return ec.message();
+    return "";
+}
+
 struct PathCheck {
     const char* what;  // as the message names it
     std::string (*fault)(const std::string&);
@@ -53,6 +61,7 @@ constexpr PathCheck kChecks[] = {
     {"bad asset folder", folder, &Options::assets},
     {"bad asset folder to check", folder, &Options::checkAssets},
     {"cannot write the recording to", writableFile, &Options::record},
+    {"cannot make the screenshot folder", madeFolder, &Options::screenshots},
 };
 
 std::string describe(const char* what, const std::string& path, const std::string& fault) {

@@ -79,7 +79,9 @@ int main(int argc, char** argv) {
         std::filesystem::path dir = args.size() >= 3 ? std::filesystem::path(args[2]) : std::filesystem::path(CLINIC_ASSET_DIR);
         return art::writeContactSheet(dir, args[1]) ? 0 : 1;
     }
-    if (args.size() == 1) return generate(args[0]);
-    std::cerr << "usage: clinic_artgen DIR | clinic_artgen --contact-sheet FILE [DIR]\n";
-    return 2;
+    // A word that looks like an option is never taken for the folder to fill.
+    if (args.size() == 1 && !args[0].starts_with('-')) return generate(args[0]);
+    const bool help = args.size() == 1 && (args[0] == "--help" || args[0] == "-h");
+    (help ? std::cout : std::cerr) << "usage: clinic_artgen DIR | clinic_artgen --contact-sheet FILE [DIR]\n";
+    return help ? 0 : 2;
 }

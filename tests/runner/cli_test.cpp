@@ -76,6 +76,8 @@ TEST(Cli, UnusablePathsAreRefusedUpFront) {
         {"--record " + dir, "cannot write the recording to '" + dir + "': it is a folder"},
         {"--record /nonexistent/x.script", "cannot write the recording to '/nonexistent/x.script'"},
         {"--record /proc/x.script", "cannot write the recording to '/proc/x.script'"},
+        {"--headless --autoplay --screenshots /etc/passwd", "cannot make the screenshot folder '/etc/passwd': not a folder"},
+        {"--headless --autoplay --screenshots /proc/shots", "cannot make the screenshot folder '/proc/shots'"},
     };
     for (const auto& c : cases) {
         const Result r = run(c.args);
