@@ -63,11 +63,6 @@ bool writePng(const Image& image, const std::string& path) {
     return true;
 }
 
-std::optional<Size> PngPictureLoader::probe(const std::string& name) {
-    if (const auto known = sizes_.known(name)) return known;
-    return probePngFile(name);
-}
-
 std::optional<Image> PngPictureLoader::decode(const std::string& name) {
     const auto bytes = readAssetFile(name);
     if (!bytes) return std::nullopt;

@@ -11,11 +11,6 @@
 
 namespace engine {
 
-std::optional<Size> StbPictureLoader::probe(const std::string& name) {
-    if (const auto known = sizes_.known(name)) return known;
-    return probePngFile(name);
-}
-
 std::optional<Image> StbPictureLoader::decode(const std::string& name) {
     const auto bytes = readAssetFile(name);
     if (!bytes || !pngHeaderSize(*bytes, name)) return std::nullopt;

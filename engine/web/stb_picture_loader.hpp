@@ -4,19 +4,14 @@
 // the size the index gives it.
 #pragma once
 
-#include "engine/assets/picture_index.hpp"
+#include "engine/assets/indexed_png_loader.hpp"
 #include "engine/core/picture.hpp"
 
 namespace engine {
 
-class StbPictureLoader : public PictureLoader {
+class StbPictureLoader : public IndexedPngLoader {
 public:
-    std::optional<Size> probe(const std::string& name) override;
     std::optional<Image> decode(const std::string& name) override;
-    std::optional<Size> expectedSize(const std::string& name) override { return sizes_.expected(name); }
-
-private:
-    IndexedSizes sizes_;  // of the asset folder when the loader is made
 };
 
 }  // namespace engine
