@@ -25,9 +25,7 @@ namespace engine {
 class SdlCanvas {
 public:
     // With `ownRaster`, our software renderer draws the frames (where the CPU draws anyway).
-    SdlCanvas(SDL_Renderer* renderer, bool ownRaster) : renderer_(renderer), ownRaster_(ownRaster) {
-        pictures_.listen();
-    }
+    SdlCanvas(SDL_Renderer* renderer, bool ownRaster);
     // Our renderer reads the pictures' pixels: they stay decoded.
     [[nodiscard]] bool needsDecodedPictures() const { return ownRaster_; }
     ~SdlCanvas();
@@ -64,17 +62,22 @@ private:
     [[nodiscard]] SDL_Texture* textureFor(const Image& img);
     bool ensureCanvas();
     [[nodiscard]] std::vector<SDL_Rect> pixelAreas(const std::vector<Rect>& world) const;
+    void joinNearAreas(std::vector<SDL_Rect>& areas) const;
     void paintCanvas(const std::vector<SDL_Rect>& areas);
     void paint(const std::vector<SDL_Rect>& areas, const Affine& toPixel);
+    void paintPass(const std::vector<SDL_Rect>& areas, const Affine& toPixel);
     void rasterize(const std::vector<SDL_Rect>& areas);
-    void queue(SDL_Texture* tex, SDL_BlendMode mode, const SDL_Vertex (&v)[4]);
+    void queue(SDL_Texture* tex, SDL_BlendMode mode, const SDL_Vertex* v, int count);
     void flush();
     void drawQuad(const DrawQuad& q, const Affine& toPixel, const std::vector<Rect>* clip,
-                  const SDL_Rect& area);
+                  const std::vector<SDL_Rect>& areas, const SDL_Rect& reachAll);
+    void drawClipped(SDL_Texture* tex, SDL_BlendMode mode, const SDL_Vertex (&v)[4], const std::vector<Rect>& clip,
+                     const Affine& toPixel, const std::vector<SDL_Rect>& areas, const SDL_Rect& reachAll);
     [[nodiscard]] Affine designToPixel(int offsetX, int offsetY) const;
 
     SDL_Renderer* renderer_;
     bool ownRaster_;
+    bool onePass_ = false;  // a GPU: every changed area in one pass
     std::unique_ptr<SoftwareRenderer> raster_;  // ownRaster_: at the canvas's size
     DrawList restricted_;                       // ownRaster_: the frame seen through the boxes
     std::unordered_map<const Image*, Texture> textures_;
