@@ -189,8 +189,10 @@ bool SdlCanvas::take(DrawList& frame) {
     double painted = 0;
     for (const SDL_Rect& a : areas) painted += double(a.w) * a.h;
     share_ = viewport_.w > 0 && viewport_.h > 0 ? painted / (double(viewport_.w) * viewport_.h) : 0;
+    painted_.clear();
     if (areas.empty()) return false;
     if (canvas_) paintCanvas(areas);
+    if (canvas_ && !whole) painted_ = areas;
     return true;
 }
 
@@ -217,6 +219,17 @@ void SdlCanvas::show() {
         paint({viewport_}, designToPixel(viewport_.x, viewport_.y));
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+std::vector<SDL_Rect> SdlCanvas::showPainted() {
+    std::vector<SDL_Rect> shown;
+    if (stale_) return shown;
+    for (const SDL_Rect& a : painted_) {
+        const SDL_Rect to{a.x + viewport_.x, a.y + viewport_.y, a.w, a.h};
+        SDL_RenderCopy(renderer_, canvas_, &a, &to);
+        shown.push_back(to);
+    }
+    return shown;
 }
 
 // Our renderer draws the frame through the boxes (a pixel wider, so that every pixel of a

@@ -41,6 +41,9 @@ public:
     void invalidate() { stale_ = true; }
     // Onto the window's back buffer: bars and the frame. The caller presents.
     void show();
+    // Onto the back buffer, only the boxes the last take painted; where they went, in window
+    // pixels. None when that take painted the frame whole.
+    [[nodiscard]] std::vector<SDL_Rect> showPainted();
     [[nodiscard]] double lastShare() const { return share_; }
     // SDL drawing calls the last painting made (quads that share a texture share a call).
     [[nodiscard]] int lastDrawCalls() const { return drawCalls_; }
@@ -84,6 +87,7 @@ private:
     Size design_{768, 1024};
     DrawList last_;
     bool hasFrame_ = false;
+    std::vector<SDL_Rect> painted_;  // by the last take, in canvas pixels; empty if whole
     double share_ = 0;
     struct Pass {  // the painting under way
         std::vector<SDL_Rect> areas;  // apart from each other
