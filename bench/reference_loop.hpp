@@ -178,6 +178,7 @@ __m128i nearestFour(const Texels& t, const Walk& w, const RowPair& fixed) {
 template <bool Clamped>
 __m128i nearestUnit(const Texels& t, const Walk& w, const RowPair& rows) {
     if (Clamped) return nearestFour<true, false>(t, w, rows);
+    __builtin_prefetch(t.row((w.fy >> 16) + 2) + (w.fx >> 16) + 16);  // rows to come
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows.top + (w.fx >> 16)));
 }
 
@@ -192,6 +193,7 @@ __m128i bilinearUnit(const Texels& t, const Walk& w, const RowPair& rows) {
         lo = _mm_maddubs_epi16(_mm_unpacklo_epi8(top, bottom), rows.weights);
         hi = _mm_maddubs_epi16(_mm_unpackhi_epi8(top, bottom), rows.weights);
     };
+    __builtin_prefetch(t.row((w.fy >> 16) + 2) + ix + 16);  // rows to come
     __m128i left01, left23;
     columns(ix, left01, left23);
     if (wx == 0) {
