@@ -11,7 +11,6 @@
 namespace engine {
 namespace {
 
-constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 // Repainted boxes grow by this many pixels: a filtered edge reaches one pixel beyond its box.
 constexpr int kAreaMargin = 2;
 // A quad cut by a rectangle keeps at most eight corners.
@@ -38,6 +37,7 @@ int cutBy(const SDL_Vertex* in, int count, SDL_Vertex* out, Keep keep, Cross cro
         if (keep(a)) out[n++] = a;
         if (keep(a) == keep(b)) continue;
         const float t = crossAt(a, b);
+        if (!(t > 0 && t < 1)) continue;  // a corner on the border: no sliver of no area
         SDL_Vertex m = a;
         m.position = {a.position.x + t * (b.position.x - a.position.x), a.position.y + t * (b.position.y - a.position.y)};
         m.tex_coord = {a.tex_coord.x + t * (b.tex_coord.x - a.tex_coord.x),
@@ -263,25 +263,30 @@ void SdlCanvas::paint(const std::vector<SDL_Rect>& areas, const Affine& toPixel)
 
 void SdlCanvas::paintPass(const std::vector<SDL_Rect>& areas, const Affine& toPixel) {
     if (areas.empty()) return;
-    SDL_Rect reach = areas.front();
-    for (const SDL_Rect& a : areas) SDL_UnionRect(&reach, &a, &reach);
-    SDL_RenderSetClipRect(renderer_, &reach);
+    pass_.areas = areas;
+    pass_.toPixel = toPixel;
+    pass_.reach = areas.front();
+    for (const SDL_Rect& a : areas) SDL_UnionRect(&pass_.reach, &a, &pass_.reach);
+    SDL_RenderSetClipRect(renderer_, &pass_.reach);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderFillRects(renderer_, areas.data(), int(areas.size()));
     for (const DrawQuad& q : last_.quads) {
         const bool clipped = q.clip >= 0 && std::size_t(q.clip) < last_.clips.size();
-        drawQuad(q, toPixel, clipped ? &last_.clips[std::size_t(q.clip)] : nullptr, areas, reach);
+        drawQuad(q, clipped ? &last_.clips[std::size_t(q.clip)] : nullptr);
     }
     flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-// Polygons in a row with the same texture and blending go to SDL as one call.
-void SdlCanvas::queue(SDL_Texture* tex, SDL_BlendMode mode, const SDL_Vertex* v, int count) {
-    if (!batch_.vertices.empty() && (tex != batch_.texture || mode != batch_.mode)) flush();
+// Polygons in a row with the same texture, blending and stencil go to SDL as one call (one
+// per rectangle of the stencil).
+void SdlCanvas::queue(SDL_Texture* tex, SDL_BlendMode mode, const std::vector<Rect>* clip, const SDL_Vertex* v,
+                      int count) {
+    if (!batch_.vertices.empty() && (tex != batch_.texture || mode != batch_.mode || clip != batch_.clip)) flush();
     batch_.texture = tex;
     batch_.mode = mode;
+    batch_.clip = clip;
     const int first = int(batch_.vertices.size());
     batch_.vertices.insert(batch_.vertices.end(), v, v + count);
     for (int i = 1; i + 1 < count; ++i)  // a fan: 0 1 2, 0 2 3, ...
@@ -294,17 +299,39 @@ void SdlCanvas::flush() {
         SDL_SetTextureBlendMode(batch_.texture, batch_.mode);
     else
         SDL_SetRenderDrawBlendMode(renderer_, batch_.mode);
-    SDL_RenderGeometry(renderer_, batch_.texture, batch_.vertices.data(), int(batch_.vertices.size()),
-                       batch_.indices.data(), int(batch_.indices.size()));
-    ++drawCalls_;
+    if (!batch_.clip) {
+        drawBatch();
+    } else {
+        // A union of rectangles: once per rectangle and area they meet (the game's stencils
+        // do not overlap).
+        for (const Rect& r : *batch_.clip) {
+            const Vec2 lo = pass_.toPixel.apply(Vec2{r.minX(), r.maxY()});
+            const Vec2 hi = pass_.toPixel.apply(Vec2{r.maxX(), r.minY()});
+            const SDL_Rect px{int(std::lround(lo.x)), int(std::lround(lo.y)),
+                              int(std::lround(hi.x) - std::lround(lo.x)),
+                              int(std::lround(hi.y) - std::lround(lo.y))};
+            for (const SDL_Rect& area : pass_.areas) {
+                SDL_Rect cut;
+                if (!meet(px, area, cut)) continue;  // SDL would take an empty clip for none
+                SDL_RenderSetClipRect(renderer_, &cut);
+                drawBatch();
+            }
+        }
+        SDL_RenderSetClipRect(renderer_, &pass_.reach);
+    }
     batch_.vertices.clear();
     batch_.indices.clear();
 }
 
-void SdlCanvas::drawQuad(const DrawQuad& q, const Affine& worldToPixel, const std::vector<Rect>* clip,
-                         const std::vector<SDL_Rect>& areas, const SDL_Rect& reachAll) {
+void SdlCanvas::drawBatch() {
+    SDL_RenderGeometry(renderer_, batch_.texture, batch_.vertices.data(), int(batch_.vertices.size()),
+                       batch_.indices.data(), int(batch_.indices.size()));
+    ++drawCalls_;
+}
+
+void SdlCanvas::drawQuad(const DrawQuad& q, const std::vector<Rect>* clip) {
     if (q.tint.a == 0 || q.size.width <= 0 || q.size.height <= 0) return;
-    const Affine m = worldToPixel * q.transform;
+    const Affine m = pass_.toPixel * q.transform;
     const float w = q.size.width, h = q.size.height;
     // Corners in local points and where they sit in the source (0..1, top row at y = h).
     const float local[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
@@ -319,7 +346,7 @@ void SdlCanvas::drawQuad(const DrawQuad& q, const Affine& worldToPixel, const st
     const SDL_Rect reach{int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1 - x0)) + 3,
                          int(std::ceil(y1 - y0)) + 3};
     SDL_Rect inside;
-    if (!meet(reach, reachAll, inside)) return;
+    if (!meet(reach, pass_.reach, inside)) return;
     TexturePlace at{nullptr, {1, 1}, Rect(0, 0, 1, 1)};
     if (q.image) {
         if (q.image->width <= 0 || q.image->height <= 0) return;
@@ -340,46 +367,19 @@ void SdlCanvas::drawQuad(const DrawQuad& q, const Affine& worldToPixel, const st
                           (oy + q.source.minY() + sy * q.source.size.height) / ih};
     }
     const SDL_BlendMode mode = q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    if (clip) {
-        drawClipped(tex, mode, v, *clip, worldToPixel, areas, reachAll);
+    if (clip || pass_.areas.size() == 1) {  // the clip rectangles do the cutting
+        queue(tex, mode, clip, v, 4);
         return;
     }
-    for (const SDL_Rect& area : areas) {
+    for (const SDL_Rect& area : pass_.areas) {
         if (!meet(reach, area, inside)) continue;
-        if (areas.size() == 1 || SDL_RectEquals(&inside, &reach)) {
-            queue(tex, mode, v, 4);
+        if (SDL_RectEquals(&inside, &reach)) {
+            queue(tex, mode, nullptr, v, 4);
             continue;
         }
         SDL_Vertex cut[kMostCutCorners];
-        queue(tex, mode, cut, cutToArea(v, area, cut));
+        queue(tex, mode, nullptr, cut, cutToArea(v, area, cut));
     }
-}
-
-// Stencilled quads: drawn once per rectangle of the stencil and area they reach (the
-// game's stencils do not overlap).
-void SdlCanvas::drawClipped(SDL_Texture* tex, SDL_BlendMode mode, const SDL_Vertex (&v)[4],
-                            const std::vector<Rect>& clip, const Affine& worldToPixel,
-                            const std::vector<SDL_Rect>& areas, const SDL_Rect& reachAll) {
-    flush();
-    if (tex)
-        SDL_SetTextureBlendMode(tex, mode);
-    else
-        SDL_SetRenderDrawBlendMode(renderer_, mode);
-    for (const Rect& r : clip) {
-        const Vec2 lo = worldToPixel.apply(Vec2{r.minX(), r.maxY()});
-        const Vec2 hi = worldToPixel.apply(Vec2{r.maxX(), r.minY()});
-        const SDL_Rect px{int(std::lround(lo.x)), int(std::lround(lo.y)),
-                          int(std::lround(hi.x) - std::lround(lo.x)),
-                          int(std::lround(hi.y) - std::lround(lo.y))};
-        for (const SDL_Rect& area : areas) {
-            SDL_Rect cut;
-            if (!meet(px, area, cut)) continue;  // SDL would take an empty clip for none
-            SDL_RenderSetClipRect(renderer_, &cut);
-            SDL_RenderGeometry(renderer_, tex, v, 4, kQuadIndices, 6);
-            ++drawCalls_;
-        }
-    }
-    SDL_RenderSetClipRect(renderer_, &reachAll);
 }
 
 }  // namespace engine

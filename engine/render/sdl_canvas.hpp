@@ -67,12 +67,10 @@ private:
     void paint(const std::vector<SDL_Rect>& areas, const Affine& toPixel);
     void paintPass(const std::vector<SDL_Rect>& areas, const Affine& toPixel);
     void rasterize(const std::vector<SDL_Rect>& areas);
-    void queue(SDL_Texture* tex, SDL_BlendMode mode, const SDL_Vertex* v, int count);
+    void queue(SDL_Texture* tex, SDL_BlendMode mode, const std::vector<Rect>* clip, const SDL_Vertex* v, int count);
     void flush();
-    void drawQuad(const DrawQuad& q, const Affine& toPixel, const std::vector<Rect>* clip,
-                  const std::vector<SDL_Rect>& areas, const SDL_Rect& reachAll);
-    void drawClipped(SDL_Texture* tex, SDL_BlendMode mode, const SDL_Vertex (&v)[4], const std::vector<Rect>& clip,
-                     const Affine& toPixel, const std::vector<SDL_Rect>& areas, const SDL_Rect& reachAll);
+    void drawBatch();
+    void drawQuad(const DrawQuad& q, const std::vector<Rect>* clip);
     [[nodiscard]] Affine designToPixel(int offsetX, int offsetY) const;
 
     SDL_Renderer* renderer_;
@@ -91,9 +89,15 @@ private:
     bool hasFrame_ = false;
     std::vector<SDL_Rect> painted_;  // by the last take, in canvas pixels; empty if whole
     double share_ = 0;
+    struct Pass {  // the painting under way
+        std::vector<SDL_Rect> areas;  // apart from each other
+        SDL_Rect reach{0, 0, 0, 0};    // their bounding box
+        Affine toPixel;
+    } pass_;
     struct Batch {
         SDL_Texture* texture = nullptr;
         SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        const std::vector<Rect>* clip = nullptr;  // a stencil's rectangles (world)
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
     } batch_;

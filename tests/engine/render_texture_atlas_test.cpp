@@ -147,6 +147,40 @@ int worstDifference(const Image& a, const Image& b) {
     return worst;
 }
 
+// Pictures in a row under one stencil of two rectangles (an x-ray window, a popup's
+// panes) are one call per rectangle, and look as drawn one by one.
+TEST_P(TextureAtlasTest, StencilledPicturesInARowAreOneCallPerRectangle) {
+    auto draw = [](bool share) -> std::optional<Drawn> {
+        SdlWindow window;
+        window.setSdlDrawing(true);
+        window.shareSmallPictures(share);
+        if (!window.open("stencil")) return std::nullopt;
+        DrawList list;
+        list.decodeImages = false;
+        list.pushClip({Rect(50, 100, 300, 400), Rect(400, 550, 300, 300)});
+        for (int n = 0; n < 12; ++n) {
+            const Picture* p = PictureCache::get().picture("p" + std::to_string(n) + ".png");
+            DrawQuad q;
+            q.picture = p;
+            q.source = Rect(0, 0, p->size.width, p->size.height);
+            q.size = {90, 70};
+            q.transform = Affine::translation({30.5f + float(n % 4) * 170, 80.25f + float(n / 4) * 280});
+            list.add(q);
+        }
+        list.popClip();
+        window.present(list);
+        return Drawn{window.screenshot(), window.lastDrawCalls()};
+    };
+    const std::optional<Drawn> own = draw(false);
+    if (!own) GTEST_SKIP() << "no window on " << GetParam().video << " here";
+    const std::optional<Drawn> shared = draw(true);
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(own->calls, 12 * 2);
+    EXPECT_EQ(shared->calls, 2);
+    EXPECT_LE(worstDifference(own->shot, shared->shot), GetParam().tolerance);
+}
+
+
 // Two small changes far apart are repainted as two areas but, on a GPU, in one pass: the pictures
 // that cross both areas (a stretched one under everything, a turned one, a flipped one)
 // are cut to each area, their runs are not broken by the areas, and the frame is the same
