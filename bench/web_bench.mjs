@@ -3,6 +3,8 @@
 // - the headless tour's simulation speed (simulated s per wall s): wasm in chromium / native
 // - page load to the first drawn frame, from localhost
 // - the busiest frame of the tour presented with a blank one in turn: WebGL / the SDL window
+// - WebGL draw calls: the busiest frame's, and the most of a frame in each scene (every 30th
+//   frame of the tour drawn)
 // - every picture decoded: stb_image in the module / the browser's own decoder
 // - the site's size
 import { execFileSync } from 'node:child_process';
@@ -52,7 +54,7 @@ const server = await serve([site, build]);  // build/assets/ too, for the browse
 const browser = await launch();
 const browserSpeeds = [], nativeSpeeds = [], firstFrames = [], webPairs = [], windowPairs = [];
 const moduleDecodes = [], browserDecodes = [];
-let pictures = 0;
+let pictures = 0, calls = null;
 for (let i = 0; i < runs; i++) {
   nativeSpeeds.push(nativeSpeed());
   const tour = await openPage(browser, server.url + '?autoplay&headless&seed=1');
@@ -69,6 +71,8 @@ for (let i = 0; i < runs; i++) {
   webPairs.push(bench.pairMs);
   moduleDecodes.push(bench.decodeMs);
   pictures = bench.pictures;
+  const byScene = JSON.parse(frame.lines.find((l) => l.includes('"bench-calls"'))).calls;
+  calls = { quads: bench.quads, busiest: bench.drawCalls, byScene };
   browserDecodes.push(await frame.page.evaluate(browserDecodeMs, pngNames()));
   await frame.page.close();
   windowPairs.push(windowPairMs());
@@ -81,6 +85,8 @@ console.log(`headless tour speed   wasm ${median(browserSpeeds).toFixed(0)}x rea
             `${ratio.toFixed(2)} of native (goal >= 0.5)`);
 console.log(`load to first frame   ${median(firstFrames).toFixed(0)} ms (goal <= 1500)`);
 console.log(`busiest frame + blank WebGL ${median(webPairs).toFixed(1)} ms, SDL window ${median(windowPairs).toFixed(1)} ms per pair`);
+console.log(`WebGL draw calls      busiest frame ${calls.busiest} for ${calls.quads} quads; most a frame: ` +
+            Object.entries(calls.byScene).map(([scene, n]) => `${scene} ${n}`).join(', '));
 console.log(`decode ${pictures} pictures  stb_image in wasm ${median(moduleDecodes).toFixed(0)} ms, browser ${median(browserDecodes).toFixed(0)} ms`);
 console.log(`site                  ${(siteBytes(site) / 1e6).toFixed(2)} MB (goal <= 10)`);
 console.log(`(${runs} interleaved runs, medians; chromium headless on SwiftShader, the window on Xvfb)`);

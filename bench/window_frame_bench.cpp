@@ -1,7 +1,9 @@
 // The desktop window's frame time on the tour's busiest frame (the one drawing the most
 // area), the counterpart of the page's ?bench in bench/web_bench.sh, which runs both side by
 // side. Needs a display (the script starts Xvfb). Time per iteration: the frame and a blank
-// one presented in turn.
+// one presented in turn. Argument 1: SDL draws the quads, as on a GPU (the window's own
+// raster otherwise where SDL's renderer is a CPU one); "calls" is then the SDL drawing calls
+// of the frame painted whole.
 //   xvfb-run -a build/bench/window_frame_bench
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,7 @@ namespace {
 
 void BusiestFramePresent(benchmark::State& state) {
     engine::SdlWindow window;
+    window.setSdlDrawing(state.range(0) != 0);
     if (!window.open("Smile Clinic benchmark")) {
         state.SkipWithError("no display");
         return;
@@ -28,6 +31,7 @@ void BusiestFramePresent(benchmark::State& state) {
     runner::InputReplay replay(busiest.inputs);
     while (replay.frame() < busiest.frame) replay.step(session);
     engine::DrawList list;
+    list.decodeImages = window.needsDecodedPictures();  // on a GPU, pictures as textures only
     engine::Director::get().render(list);
     const std::size_t quads = list.quads.size();
     // The window repaints only what changed: each iteration shows the frame over a blank
@@ -39,7 +43,10 @@ void BusiestFramePresent(benchmark::State& state) {
     }
     state.counters["frame"] = double(busiest.frame);
     state.counters["quads"] = double(quads);
+    engine::DrawList whole = list;
+    window.present(whole);  // after a blank: painted whole
+    state.counters["calls"] = window.lastDrawCalls();
 }
-BENCHMARK(BusiestFramePresent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BusiestFramePresent)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/audio/silent_player.hpp"
 #include "engine/core/director.hpp"
 #include "engine/core/input.hpp"
+#include "engine/core/layer.hpp"
 #include "engine/web/local_storage_settings.hpp"
 #include "engine/web/page.hpp"
 #include "engine/web/page_input.hpp"
@@ -145,10 +146,29 @@ std::pair<int, double> decodeEveryPicture() {
     return {count, emscripten_get_now() - start};
 }
 
+// One "bench-calls" line: the most draw calls of a frame in each scene of the tour, every
+// 30th frame drawn (as the window's memory benchmark counts them).
+void benchCallsByScene(const PageOptions& o) {
+    constexpr long kDrawEvery = 30;
+    engine::WebGlRenderer& renderer = page().renderer;  // opened by benchBusiestFrame
+    nlohmann::json most = nlohmann::json::object();
+    engine::DrawList list;
+    (void)runner::recordTour(o.seed, [&](long frame) {
+        const engine::Scene* scene = engine::Director::get().runningScene();
+        if (frame % kDrawEvery != 0 || !scene) return;
+        list.clear();
+        engine::Director::get().render(list);
+        renderer.present(list);
+        auto& calls = most[scene->name()];
+        calls = std::max(calls.is_number() ? calls.get<int>() : 0, renderer.lastDrawCalls());
+    });
+    runner::EventLog(pageOut()).emit("bench-calls", {{"calls", most}});
+}
+
 // The tour's busiest frame and a blank one presented in turn kBenchFrames times, as the
 // window's benchmark does; one "bench" line with the milliseconds per pair, the GPU waited
-// for after each.
-void benchBusiestFrame(const PageOptions& o) {
+// for after each. False when the page has no WebGL.
+bool benchBusiestFrame(const PageOptions& o) {
     constexpr int kBenchFrames = 200;
     const runner::BusiestFrame busiest = runner::findBusiestFrame(o.seed);
     std::ostringstream unseen;
@@ -159,7 +179,7 @@ void benchBusiestFrame(const PageOptions& o) {
     while (replay.frame() < busiest.frame) replay.step(session);
     fitCanvas();
     engine::WebGlRenderer& renderer = page().renderer;
-    if (!renderer.open()) return;
+    if (!renderer.open()) return false;
     engine::DrawList list;
     engine::Director::get().render(list);
     renderer.present(list);
@@ -177,6 +197,7 @@ void benchBusiestFrame(const PageOptions& o) {
     runner::EventLog(pageOut()).emit("bench", {{"frame", busiest.frame}, {"quads", list.quads.size()},
                                                {"drawCalls", drawCalls}, {"pairMs", ms},
                                                {"pictures", pictures}, {"decodeMs", decodeMs}});
+    return true;
 }
 
 }  // namespace
@@ -195,7 +216,7 @@ int main() {
         return 0;
     }
     if (o.bench) {
-        benchBusiestFrame(o);
+        if (benchBusiestFrame(o)) benchCallsByScene(o);
         clinic_done();
         return 0;
     }

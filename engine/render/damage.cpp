@@ -19,19 +19,30 @@ const std::vector<Rect>* clipOf(const DrawList& list, const DrawQuad& q) {
 
 float area(const Rect& r) { return r.empty() ? 0 : r.size.width * r.size.height; }
 
+// What joining two boxes adds to the area painted (less than nothing when they overlap).
+float growth(const Rect& a, const Rect& b) { return area(a.unite(b)) - area(a) - area(b); }
+
+// The two boxes whose union grows the covered area least: their places and that growth.
+struct Pair {
+    std::size_t i = 0, j = 1;
+    float growth = std::numeric_limits<float>::max();
+};
+Pair cheapestPair(const std::vector<Rect>& boxes) {
+    Pair best;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            if (const float g = growth(boxes[i], boxes[j]); g < best.growth) best = {i, j, g};
+    return best;
+}
+
+void join(std::vector<Rect>& boxes, const Pair& p) {
+    boxes[p.i] = boxes[p.i].unite(boxes[p.j]);
+    boxes.erase(boxes.begin() + std::ptrdiff_t(p.j));
+}
+
 // Merges the two boxes whose union grows the covered area least, until `most` remain.
 void mergeDown(std::vector<Rect>& boxes, std::size_t most) {
-    while (boxes.size() > std::max<std::size_t>(most, 1)) {
-        std::size_t bi = 0, bj = 1;
-        float best = std::numeric_limits<float>::max();
-        for (std::size_t i = 0; i < boxes.size(); ++i)
-            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-                const float growth = area(boxes[i].unite(boxes[j])) - area(boxes[i]) - area(boxes[j]);
-                if (growth < best) best = growth, bi = i, bj = j;
-            }
-        boxes[bi] = boxes[bi].unite(boxes[bj]);
-        boxes.erase(boxes.begin() + std::ptrdiff_t(bj));
-    }
+    while (boxes.size() > std::max<std::size_t>(most, 1)) join(boxes, cheapestPair(boxes));
 }
 
 // Adds a box, folding it into one it overlaps so that no pixel is painted twice over.
@@ -100,6 +111,19 @@ std::vector<Rect> changedAreas(const DrawList& before, const DrawList& after, st
     }
     mergeDown(boxes, most);
     return boxes;
+}
+
+void mergeNearby(std::vector<Rect>& boxes, float slack) {
+    while (boxes.size() > 1) {
+        bool joined = false;
+        for (std::size_t i = 0; i < boxes.size() && !joined; ++i)
+            for (std::size_t j = i + 1; j < boxes.size() && !joined; ++j)
+                if (boxes[i].intersects(boxes[j])) join(boxes, {i, j, 0}), joined = true;
+        if (joined) continue;
+        const Pair p = cheapestPair(boxes);
+        if (p.growth > slack) return;
+        join(boxes, p);
+    }
 }
 
 void restrictTo(const DrawList& frame, const std::vector<Rect>& areas, DrawList& out) {

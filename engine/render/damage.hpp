@@ -22,6 +22,11 @@ namespace engine {
 [[nodiscard]] std::vector<Rect> changedAreas(const DrawList& before, const DrawList& after,
                                              std::size_t most = 6);
 
+// For a backend that repaints every box in one pass: boxes that overlap or touch become
+// one, and so do two whose bounding box costs at most `slack` (an area) more than they do,
+// until the boxes left are apart and each worth its own place.
+void mergeNearby(std::vector<Rect>& boxes, float slack);
+
 // `frame` seen through `areas` only (world boxes): every quad with its own clip nested in
 // them, into `out` (cleared first), for a renderer that draws a frame whole.
 void restrictTo(const DrawList& frame, const std::vector<Rect>& areas, DrawList& out);

@@ -25,9 +25,9 @@ TexturePlace PictureTextures::textureFor(const Picture& picture, SDL_Renderer* r
     const Image& img = picture.image();
     if (img.width <= 0 || img.height <= 0) return {};
     std::optional<Entry> entry;
-    if (share_ && TextureAtlas::takes(img.width, img.height)) {
+    if (share_) {
         if (const auto spot = atlas_.add(img, renderer)) {
-            const float page = float(TextureAtlas::kPageSide);
+            const float page = float(spot->pageSide);
             const Rect area(spot->origin.x, spot->origin.y, float(img.width), float(img.height));
             entry = Entry{{spot->page, {page, page}, area}, spot};
         }

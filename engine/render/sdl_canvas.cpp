@@ -11,9 +11,12 @@
 namespace engine {
 namespace {
 
-constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 // Repainted boxes grow by this many pixels: a filtered edge reaches one pixel beyond its box.
 constexpr int kAreaMargin = 2;
+// A quad cut by a rectangle keeps at most eight corners.
+constexpr int kMostCutCorners = 8;
+// Areas apart by less than this share of the frame are repainted as their bounding box.
+constexpr float kMergeSlack = 1.f / 64;
 
 SDL_FPoint toPixel(const Affine& m, float x, float y) {
     const Vec2 p = m.apply(Vec2{x, y});
@@ -24,7 +27,52 @@ bool meet(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
     return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE;
 }
 
+// A convex polygon cut by one straight border: the corners on the kept side, and where
+// its edges cross the border (texture places in proportion).
+template <typename Keep, typename Cross>
+int cutBy(const SDL_Vertex* in, int count, SDL_Vertex* out, Keep keep, Cross crossAt) {
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const SDL_Vertex &a = in[i], &b = in[(i + 1) % count];
+        if (keep(a)) out[n++] = a;
+        if (keep(a) == keep(b)) continue;
+        const float t = crossAt(a, b);
+        if (!(t > 0 && t < 1)) continue;  // a corner on the border: no sliver of no area
+        SDL_Vertex m = a;
+        m.position = {a.position.x + t * (b.position.x - a.position.x), a.position.y + t * (b.position.y - a.position.y)};
+        m.tex_coord = {a.tex_coord.x + t * (b.tex_coord.x - a.tex_coord.x),
+                       a.tex_coord.y + t * (b.tex_coord.y - a.tex_coord.y)};
+        out[n++] = m;
+    }
+    return n;
+}
+
+// The quad cut to the area, into `out` (kMostCutCorners at most): its corners' count.
+int cutToArea(const SDL_Vertex (&quad)[4], const SDL_Rect& area, SDL_Vertex* out) {
+    SDL_Vertex a[kMostCutCorners], b[kMostCutCorners];
+    std::copy(std::begin(quad), std::end(quad), a);
+    int n = 4;
+    const float x0 = float(area.x), x1 = float(area.x + area.w), y0 = float(area.y), y1 = float(area.y + area.h);
+    auto xAt = [](float edge) {
+        return [edge](const SDL_Vertex& p, const SDL_Vertex& q) { return (edge - p.position.x) / (q.position.x - p.position.x); };
+    };
+    auto yAt = [](float edge) {
+        return [edge](const SDL_Vertex& p, const SDL_Vertex& q) { return (edge - p.position.y) / (q.position.y - p.position.y); };
+    };
+    n = cutBy(a, n, b, [&](const SDL_Vertex& p) { return p.position.x >= x0; }, xAt(x0));
+    n = cutBy(b, n, a, [&](const SDL_Vertex& p) { return p.position.x <= x1; }, xAt(x1));
+    n = cutBy(a, n, b, [&](const SDL_Vertex& p) { return p.position.y >= y0; }, yAt(y0));
+    n = cutBy(b, n, out, [&](const SDL_Vertex& p) { return p.position.y <= y1; }, yAt(y1));
+    return n;
+}
+
 }  // namespace
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, bool ownRaster) : renderer_(renderer), ownRaster_(ownRaster) {
+    SDL_RendererInfo info{};
+    onePass_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    pictures_.listen();
+}
 
 SdlCanvas::~SdlCanvas() {
     dropTextures();
@@ -113,6 +161,17 @@ std::vector<SDL_Rect> SdlCanvas::pixelAreas(const std::vector<Rect>& world) cons
     return out;
 }
 
+// SDL repaints all the areas in one pass, each pixel once: areas that meet become one, and
+// so do areas whose bounding box costs little more than they do.
+void SdlCanvas::joinNearAreas(std::vector<SDL_Rect>& areas) const {
+    std::vector<Rect> boxes;
+    for (const SDL_Rect& a : areas) boxes.emplace_back(float(a.x), float(a.y), float(a.w), float(a.h));
+    mergeNearby(boxes, kMergeSlack * float(viewport_.w) * float(viewport_.h));
+    areas.clear();
+    for (const Rect& b : boxes)
+        areas.push_back({int(b.minX()), int(b.minY()), int(b.size.width), int(b.size.height)});
+}
+
 bool SdlCanvas::take(DrawList& frame) {
     const bool whole = !ensureCanvas() || stale_ || !hasFrame_;
     std::vector<SDL_Rect> areas;
@@ -120,6 +179,7 @@ bool SdlCanvas::take(DrawList& frame) {
         areas.push_back({0, 0, viewport_.w, viewport_.h});
     } else {
         areas = pixelAreas(changedAreas(last_, frame));
+        if (!ownRaster_) joinNearAreas(areas);
     }
     // The caller's list comes back holding the old frame, but still asking for what it asked.
     const bool decode = frame.decodeImages;
@@ -129,8 +189,10 @@ bool SdlCanvas::take(DrawList& frame) {
     double painted = 0;
     for (const SDL_Rect& a : areas) painted += double(a.w) * a.h;
     share_ = viewport_.w > 0 && viewport_.h > 0 ? painted / (double(viewport_.w) * viewport_.h) : 0;
+    painted_.clear();
     if (areas.empty()) return false;
     if (canvas_) paintCanvas(areas);
+    if (canvas_ && !whole) painted_ = areas;
     return true;
 }
 
@@ -159,6 +221,17 @@ void SdlCanvas::show() {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+std::vector<SDL_Rect> SdlCanvas::showPainted() {
+    std::vector<SDL_Rect> shown;
+    if (stale_) return shown;
+    for (const SDL_Rect& a : painted_) {
+        const SDL_Rect to{a.x + viewport_.x, a.y + viewport_.y, a.w, a.h};
+        SDL_RenderCopy(renderer_, canvas_, &a, &to);
+        shown.push_back(to);
+    }
+    return shown;
+}
+
 // Our renderer draws the frame through the boxes (a pixel wider, so that every pixel of a
 // box is drawn whatever the rounding), and only the boxes go up into the canvas.
 void SdlCanvas::rasterize(const std::vector<SDL_Rect>& areas) {
@@ -174,31 +247,50 @@ void SdlCanvas::rasterize(const std::vector<SDL_Rect>& areas) {
                           img.width * 4);
 }
 
-// Each area is cleared to black and every quad that reaches it is drawn again, clipped to it.
+// On a GPU all the areas are one pass: each is cleared to black, and every quad that
+// reaches one is drawn again, cut to the areas it reaches (one area: the clip does the
+// cutting), so quads in a row on one texture are one call whatever the number of areas.
+// SDL's software renderer samples a cut quad's texels a little differently from the whole
+// quad's, so there each area has a pass of its own and keeps the pixels of a whole frame.
 void SdlCanvas::paint(const std::vector<SDL_Rect>& areas, const Affine& toPixel) {
     drawCalls_ = 0;
-    for (const SDL_Rect& area : areas) {
-        SDL_RenderSetClipRect(renderer_, &area);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderFillRect(renderer_, &area);
-        for (const DrawQuad& q : last_.quads) {
-            const bool clipped = q.clip >= 0 && std::size_t(q.clip) < last_.clips.size();
-            drawQuad(q, toPixel, clipped ? &last_.clips[std::size_t(q.clip)] : nullptr, area);
-        }
-        flush();
+    if (onePass_) {
+        paintPass(areas, toPixel);
+        return;
     }
+    for (const SDL_Rect& area : areas) paintPass({area}, toPixel);
+}
+
+void SdlCanvas::paintPass(const std::vector<SDL_Rect>& areas, const Affine& toPixel) {
+    if (areas.empty()) return;
+    pass_.areas = areas;
+    pass_.toPixel = toPixel;
+    pass_.reach = areas.front();
+    for (const SDL_Rect& a : areas) SDL_UnionRect(&pass_.reach, &a, &pass_.reach);
+    SDL_RenderSetClipRect(renderer_, &pass_.reach);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRects(renderer_, areas.data(), int(areas.size()));
+    for (const DrawQuad& q : last_.quads) {
+        const bool clipped = q.clip >= 0 && std::size_t(q.clip) < last_.clips.size();
+        drawQuad(q, clipped ? &last_.clips[std::size_t(q.clip)] : nullptr);
+    }
+    flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-// Quads in a row with the same texture and blending go to SDL as one call.
-void SdlCanvas::queue(SDL_Texture* tex, SDL_BlendMode mode, const SDL_Vertex (&v)[4]) {
-    if (!batch_.vertices.empty() && (tex != batch_.texture || mode != batch_.mode)) flush();
+// Polygons in a row with the same texture, blending and stencil go to SDL as one call (one
+// per rectangle of the stencil).
+void SdlCanvas::queue(SDL_Texture* tex, SDL_BlendMode mode, const std::vector<Rect>* clip, const SDL_Vertex* v,
+                      int count) {
+    if (!batch_.vertices.empty() && (tex != batch_.texture || mode != batch_.mode || clip != batch_.clip)) flush();
     batch_.texture = tex;
     batch_.mode = mode;
+    batch_.clip = clip;
     const int first = int(batch_.vertices.size());
-    batch_.vertices.insert(batch_.vertices.end(), std::begin(v), std::end(v));
-    for (int i : kQuadIndices) batch_.indices.push_back(first + i);
+    batch_.vertices.insert(batch_.vertices.end(), v, v + count);
+    for (int i = 1; i + 1 < count; ++i)  // a fan: 0 1 2, 0 2 3, ...
+        batch_.indices.insert(batch_.indices.end(), {first, first + i, first + i + 1});
 }
 
 void SdlCanvas::flush() {
@@ -207,17 +299,39 @@ void SdlCanvas::flush() {
         SDL_SetTextureBlendMode(batch_.texture, batch_.mode);
     else
         SDL_SetRenderDrawBlendMode(renderer_, batch_.mode);
-    SDL_RenderGeometry(renderer_, batch_.texture, batch_.vertices.data(), int(batch_.vertices.size()),
-                       batch_.indices.data(), int(batch_.indices.size()));
-    ++drawCalls_;
+    if (!batch_.clip) {
+        drawBatch();
+    } else {
+        // A union of rectangles: once per rectangle and area they meet (the game's stencils
+        // do not overlap).
+        for (const Rect& r : *batch_.clip) {
+            const Vec2 lo = pass_.toPixel.apply(Vec2{r.minX(), r.maxY()});
+            const Vec2 hi = pass_.toPixel.apply(Vec2{r.maxX(), r.minY()});
+            const SDL_Rect px{int(std::lround(lo.x)), int(std::lround(lo.y)),
+                              int(std::lround(hi.x) - std::lround(lo.x)),
+                              int(std::lround(hi.y) - std::lround(lo.y))};
+            for (const SDL_Rect& area : pass_.areas) {
+                SDL_Rect cut;
+                if (!meet(px, area, cut)) continue;  // SDL would take an empty clip for none
+                SDL_RenderSetClipRect(renderer_, &cut);
+                drawBatch();
+            }
+        }
+        SDL_RenderSetClipRect(renderer_, &pass_.reach);
+    }
     batch_.vertices.clear();
     batch_.indices.clear();
 }
 
-void SdlCanvas::drawQuad(const DrawQuad& q, const Affine& worldToPixel, const std::vector<Rect>* clip,
-                         const SDL_Rect& area) {
+void SdlCanvas::drawBatch() {
+    SDL_RenderGeometry(renderer_, batch_.texture, batch_.vertices.data(), int(batch_.vertices.size()),
+                       batch_.indices.data(), int(batch_.indices.size()));
+    ++drawCalls_;
+}
+
+void SdlCanvas::drawQuad(const DrawQuad& q, const std::vector<Rect>* clip) {
     if (q.tint.a == 0 || q.size.width <= 0 || q.size.height <= 0) return;
-    const Affine m = worldToPixel * q.transform;
+    const Affine m = pass_.toPixel * q.transform;
     const float w = q.size.width, h = q.size.height;
     // Corners in local points and where they sit in the source (0..1, top row at y = h).
     const float local[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
@@ -232,7 +346,7 @@ void SdlCanvas::drawQuad(const DrawQuad& q, const Affine& worldToPixel, const st
     const SDL_Rect reach{int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1 - x0)) + 3,
                          int(std::ceil(y1 - y0)) + 3};
     SDL_Rect inside;
-    if (!meet(reach, area, inside)) return;
+    if (!meet(reach, pass_.reach, inside)) return;
     TexturePlace at{nullptr, {1, 1}, Rect(0, 0, 1, 1)};
     if (q.image) {
         if (q.image->width <= 0 || q.image->height <= 0) return;
@@ -253,29 +367,19 @@ void SdlCanvas::drawQuad(const DrawQuad& q, const Affine& worldToPixel, const st
                           (oy + q.source.minY() + sy * q.source.size.height) / ih};
     }
     const SDL_BlendMode mode = q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    if (!clip) {
-        queue(tex, mode, v);
+    if (clip || pass_.areas.size() == 1) {  // the clip rectangles do the cutting
+        queue(tex, mode, clip, v, 4);
         return;
     }
-    flush();
-    if (tex)
-        SDL_SetTextureBlendMode(tex, mode);
-    else
-        SDL_SetRenderDrawBlendMode(renderer_, mode);
-    // A union of rectangles: once per rectangle (the game's stencils do not overlap).
-    for (const Rect& r : *clip) {
-        const Vec2 lo = worldToPixel.apply(Vec2{r.minX(), r.maxY()});
-        const Vec2 hi = worldToPixel.apply(Vec2{r.maxX(), r.minY()});
-        const SDL_Rect px{int(std::lround(lo.x)), int(std::lround(lo.y)),
-                          int(std::lround(hi.x) - std::lround(lo.x)),
-                          int(std::lround(hi.y) - std::lround(lo.y))};
-        SDL_Rect cut;
-        if (!meet(px, area, cut)) continue;  // SDL would take an empty clip for none
-        SDL_RenderSetClipRect(renderer_, &cut);
-        SDL_RenderGeometry(renderer_, tex, v, 4, kQuadIndices, 6);
-        ++drawCalls_;
+    for (const SDL_Rect& area : pass_.areas) {
+        if (!meet(reach, area, inside)) continue;
+        if (SDL_RectEquals(&inside, &reach)) {
+            queue(tex, mode, nullptr, v, 4);
+            continue;
+        }
+        SDL_Vertex cut[kMostCutCorners];
+        queue(tex, mode, nullptr, cut, cutToArea(v, area, cut));
     }
-    SDL_RenderSetClipRect(renderer_, &area);
 }
 
 }  // namespace engine

@@ -25,9 +25,7 @@ namespace engine {
 class SdlCanvas {
 public:
     // With `ownRaster`, our software renderer draws the frames (where the CPU draws anyway).
-    SdlCanvas(SDL_Renderer* renderer, bool ownRaster) : renderer_(renderer), ownRaster_(ownRaster) {
-        pictures_.listen();
-    }
+    SdlCanvas(SDL_Renderer* renderer, bool ownRaster);
     // Our renderer reads the pictures' pixels: they stay decoded.
     [[nodiscard]] bool needsDecodedPictures() const { return ownRaster_; }
     ~SdlCanvas();
@@ -43,6 +41,9 @@ public:
     void invalidate() { stale_ = true; }
     // Onto the window's back buffer: bars and the frame. The caller presents.
     void show();
+    // Onto the back buffer, only the boxes the last take painted; where they went, in window
+    // pixels. None when that take painted the frame whole.
+    [[nodiscard]] std::vector<SDL_Rect> showPainted();
     [[nodiscard]] double lastShare() const { return share_; }
     // SDL drawing calls the last painting made (quads that share a texture share a call).
     [[nodiscard]] int lastDrawCalls() const { return drawCalls_; }
@@ -61,17 +62,20 @@ private:
     [[nodiscard]] SDL_Texture* textureFor(const Image& img);
     bool ensureCanvas();
     [[nodiscard]] std::vector<SDL_Rect> pixelAreas(const std::vector<Rect>& world) const;
+    void joinNearAreas(std::vector<SDL_Rect>& areas) const;
     void paintCanvas(const std::vector<SDL_Rect>& areas);
     void paint(const std::vector<SDL_Rect>& areas, const Affine& toPixel);
+    void paintPass(const std::vector<SDL_Rect>& areas, const Affine& toPixel);
     void rasterize(const std::vector<SDL_Rect>& areas);
-    void queue(SDL_Texture* tex, SDL_BlendMode mode, const SDL_Vertex (&v)[4]);
+    void queue(SDL_Texture* tex, SDL_BlendMode mode, const std::vector<Rect>* clip, const SDL_Vertex* v, int count);
     void flush();
-    void drawQuad(const DrawQuad& q, const Affine& toPixel, const std::vector<Rect>* clip,
-                  const SDL_Rect& area);
+    void drawBatch();
+    void drawQuad(const DrawQuad& q, const std::vector<Rect>* clip);
     [[nodiscard]] Affine designToPixel(int offsetX, int offsetY) const;
 
     SDL_Renderer* renderer_;
     bool ownRaster_;
+    bool onePass_ = false;  // a GPU: every changed area in one pass
     std::unique_ptr<SoftwareRenderer> raster_;  // ownRaster_: at the canvas's size
     DrawList restricted_;                       // ownRaster_: the frame seen through the boxes
     std::unordered_map<const Image*, Texture> textures_;
@@ -83,10 +87,17 @@ private:
     Size design_{768, 1024};
     DrawList last_;
     bool hasFrame_ = false;
+    std::vector<SDL_Rect> painted_;  // by the last take, in canvas pixels; empty if whole
     double share_ = 0;
+    struct Pass {  // the painting under way
+        std::vector<SDL_Rect> areas;  // apart from each other
+        SDL_Rect reach{0, 0, 0, 0};    // their bounding box
+        Affine toPixel;
+    } pass_;
     struct Batch {
         SDL_Texture* texture = nullptr;
         SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        const std::vector<Rect>* clip = nullptr;  // a stencil's rectangles (world)
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
     } batch_;

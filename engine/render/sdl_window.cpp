@@ -10,6 +10,7 @@
 
 #include "engine/core/argb.hpp"
 #include "engine/core/log.hpp"
+#include "engine/render/partial_present.hpp"
 #include "engine/render/sdl_canvas.hpp"
 
 namespace engine {
@@ -47,6 +48,11 @@ std::string lower(const char* text) {
 void keepSoftwareOffOpenGl() {
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 }
+
+// Where OpenGL is Mesa's llvmpipe our own renderer draws and llvmpipe only copies the
+// changed boxes: waking its many threads for that costs three times the copying. Read once,
+// when OpenGL first starts; a value in the environment still wins. No other driver reads it.
+void keepLlvmpipeOnOneThread() { SDL_setenv("LP_NUM_THREADS", "0", 0); }
 
 // OpenGL drivers that draw on the CPU (Mesa's llvmpipe and softpipe, the old swrast).
 constexpr const char* kCpuOpenGl[] = {"llvmpipe", "softpipe", "software rasterizer", "swrast"};
@@ -95,6 +101,7 @@ struct SdlWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::optional<SdlCanvas> canvas;
+    std::optional<PartialPresent> partial;  // OpenGL drawn by the CPU: changed boxes only
     std::vector<WindowEvent> events;  // the front `handed` were given out by the last pump
     std::size_t handed = 0;
     bool mouseDown = false;
@@ -198,6 +205,16 @@ struct SdlWindow::Impl {
         canvas->show();
         SDL_RenderPresent(renderer);
     }
+
+    // Only the boxes the canvas painted, where the screen holds the frame before.
+    bool presentPainted() {
+        if (!partial || repaint) return false;
+        const std::vector<SDL_Rect> boxes = canvas->showPainted();
+        if (boxes.empty()) return false;
+        SDL_Point size{0, 0};
+        SDL_GetRendererOutputSize(renderer, &size.x, &size.y);
+        return partial->putUp(renderer, boxes, size);
+    }
 };
 
 SdlWindow::SdlWindow() : impl_(std::make_unique<Impl>()) {}
@@ -237,6 +254,7 @@ bool SdlWindow::open(const char* title, Size design, Size frame) {
     // where OpenGL is itself drawn in software that costs three times the drawing.
     const std::string asked = lower(SDL_GetHint(SDL_HINT_RENDER_DRIVER));
     if (asked == "software") keepSoftwareOffOpenGl();
+    keepLlvmpipeOnOneThread();
     s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     // OpenGL drawn by the CPU (no graphics card) only adds work to the software renderer's:
     // unless OpenGL was asked for by name, the software renderer does it alone.
@@ -254,7 +272,9 @@ bool SdlWindow::open(const char* title, Size design, Size frame) {
         s.window = nullptr;
         return false;
     }
-    s.canvas.emplace(s.renderer, drawnByTheCpu(s.renderer) && !s.sdlDrawing);
+    const bool ownRaster = drawnByTheCpu(s.renderer) && !s.sdlDrawing;
+    s.canvas.emplace(s.renderer, ownRaster);
+    if (ownRaster && !isSoftware(s.renderer)) s.partial = PartialPresent::ofCurrentContext();
     s.canvas->shareSmallPictures(s.atlas);
     s.placeCanvas();
     // Making the renderer may hide and show the window again: that was no trip away.
@@ -336,7 +356,9 @@ void SdlWindow::present(DrawList& frame) {
     Impl& s = *impl_;
     if (!isOpen()) return;
     s.placeCanvas();
-    if (!s.canvas->take(frame) && !s.repaint) return;
+    const bool changed = s.canvas->take(frame);
+    if (changed && s.presentPainted()) return;
+    if (!changed && !s.repaint) return;
     s.repaint = false;
     s.canvas->show();
     SDL_RenderPresent(s.renderer);
@@ -345,6 +367,8 @@ void SdlWindow::present(DrawList& frame) {
 bool SdlWindow::needsDecodedPictures() const {
     return impl_->canvas && impl_->canvas->needsDecodedPictures();
 }
+
+bool SdlWindow::presentsChangedBoxesOnly() const { return impl_->partial.has_value(); }
 
 int SdlWindow::lastDrawCalls() const { return impl_->canvas ? impl_->canvas->lastDrawCalls() : 0; }
 

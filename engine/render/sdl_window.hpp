@@ -67,6 +67,8 @@ public:
     [[nodiscard]] double lastRepaintShare() const;
     // SDL drawing calls of the last painting (quads in a row sharing a texture share one).
     [[nodiscard]] int lastDrawCalls() const;
+    // Whether a frame that changed in a few boxes goes to the screen as those boxes alone.
+    [[nodiscard]] bool presentsChangedBoxesOnly() const;
     // The last presented frame as the window shows it, bars included, read back.
     [[nodiscard]] Image screenshot();
     // Drops the textures (call after the picture cache is cleared).

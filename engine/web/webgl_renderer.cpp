@@ -5,11 +5,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/log.hpp"
 #include "engine/core/picture.hpp"
+#include "engine/render/atlas_pages.hpp"
 
 namespace engine {
 namespace {
@@ -44,12 +48,6 @@ struct Vertex {
     std::uint8_t r, g, b, a;
 };
 
-// The texture of one picture's image, freed with the image.
-struct GlTexture : RendererSlot::Data {
-    GLuint id = 0;
-    ~GlTexture() override { glDeleteTextures(1, &id); }
-};
-
 GLuint makeTexture(int width, int height, const void* bytes) {
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -61,6 +59,64 @@ GLuint makeTexture(int width, int height, const void* bytes) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes);
     return id;
 }
+
+// Where an image's texels are: a texture of `width` x `height` texels, the image's top
+// left texel at (x, y).
+struct TexturePlace {
+    GLuint id = 0;
+    float width = 1, height = 1, x = 0, y = 0;
+};
+
+// The shared pages of the images that fit (laid out by AtlasPages), so that quads in a row
+// showing different pictures are one draw call.
+class GlAtlas {
+public:
+    explicit GlAtlas(int side) : layout_(side) {}
+    ~GlAtlas() {
+        for (auto& [number, id] : pages_) glDeleteTextures(1, &id);
+    }
+    GlAtlas(const GlAtlas&) = delete;
+    GlAtlas& operator=(const GlAtlas&) = delete;
+
+    std::optional<AtlasPages::Spot> add(const Image& img) {
+        const std::optional<AtlasPages::Spot> spot = layout_.add(img.width, img.height);
+        if (!spot) return std::nullopt;
+        const int side = layout_.pageSide(), b = AtlasPages::kBorder;
+        if (spot->newPage) pages_[spot->page] = makeTexture(side, side, nullptr);
+        glBindTexture(GL_TEXTURE_2D, pages_[spot->page]);
+        const std::vector<std::uint32_t> texels = withBorder(img.argb.data(), img.width, img.height, b);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, spot->x - b, spot->y - b, img.width + 2 * b, img.height + 2 * b, GL_RGBA,
+                        GL_UNSIGNED_BYTE, texels.data());
+        return spot;
+    }
+    void remove(const AtlasPages::Spot& spot) {
+        if (!layout_.remove(spot)) return;
+        glDeleteTextures(1, &pages_[spot.page]);
+        pages_.erase(spot.page);
+    }
+    [[nodiscard]] TexturePlace place(const AtlasPages::Spot& spot) const {
+        const float side = float(layout_.pageSide());
+        return {pages_.at(spot.page), side, side, float(spot.x), float(spot.y)};
+    }
+
+private:
+    AtlasPages layout_;
+    std::unordered_map<int, GLuint> pages_;
+};
+
+// What the renderer keeps with an image, freed with the image: a texture of its own, or
+// its spot on a page (the pages live as long as any image is on them).
+struct GlTexture : RendererSlot::Data {
+    GLuint id = 0;
+    int width = 0, height = 0;
+    ~GlTexture() override { glDeleteTextures(1, &id); }
+};
+struct GlAtlasSpot : RendererSlot::Data {
+    std::shared_ptr<GlAtlas> atlas;
+    AtlasPages::Spot spot;
+    GlAtlasSpot(std::shared_ptr<GlAtlas> a, AtlasPages::Spot s) : atlas(std::move(a)), spot(s) {}
+    ~GlAtlasSpot() override { atlas->remove(spot); }
+};
 
 GLuint compile(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
@@ -85,6 +141,7 @@ struct WebGlRenderer::Impl {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     GLuint program = 0, vertices = 0, indices = 0, white = 0;
     int width = 0, height = 0;  // the canvas in pixels
+    std::shared_ptr<GlAtlas> atlas;  // null: the GPU takes no page
     std::vector<Vertex> batch;
     GLuint batchTexture = 0;
     bool batchAdditive = false;
@@ -109,6 +166,9 @@ struct WebGlRenderer::Impl {
         buildBuffers();
         const std::uint32_t opaqueWhite = 0xffffffff;
         white = makeTexture(1, 1, &opaqueWhite);
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+        if (const int side = AtlasPages::pageSideFor(most); side > 0 && !atlas) atlas = std::make_shared<GlAtlas>(side);
         return true;
     }
 
@@ -146,13 +206,22 @@ struct WebGlRenderer::Impl {
         glEnable(GL_BLEND);
     }
 
-    GLuint textureFor(const Image& img) {
-        if (auto* t = dynamic_cast<GlTexture*>(img.renderer.data.get())) return t->id;
+    TexturePlace textureFor(const Image& img) {
+        RendererSlot::Data* known = img.renderer.data.get();
+        if (auto* s = dynamic_cast<GlAtlasSpot*>(known)) return s->atlas->place(s->spot);
+        if (auto* t = dynamic_cast<GlTexture*>(known)) return {t->id, float(t->width), float(t->height), 0, 0};
+        if (atlas)
+            if (const auto spot = atlas->add(img)) {
+                img.renderer.data = std::make_unique<GlAtlasSpot>(atlas, *spot);
+                return atlas->place(*spot);
+            }
         auto t = std::make_unique<GlTexture>();
         t->id = makeTexture(img.width, img.height, img.argb.data());
-        const GLuint id = t->id;
+        t->width = img.width;
+        t->height = img.height;
+        const TexturePlace place{t->id, float(img.width), float(img.height), 0, 0};
         img.renderer.data = std::move(t);
-        return id;
+        return place;
     }
 
     void present(const DrawList& list) {
@@ -173,7 +242,8 @@ struct WebGlRenderer::Impl {
     void add(const DrawQuad& q, const std::vector<Rect>* clip) {
         if (q.tint.a == 0 || q.size.width <= 0 || q.size.height <= 0) return;
         if (q.image && (q.image->width <= 0 || q.image->height <= 0)) return;
-        const GLuint texture = q.image ? textureFor(*q.image) : white;
+        const TexturePlace at = q.image ? textureFor(*q.image) : TexturePlace{white};
+        const GLuint texture = at.id;
         if (texture != batchTexture || q.additive != batchAdditive || clip != batchClip ||
             batch.size() >= std::size_t(kMaxBatchQuads) * 4) {
             flush();
@@ -184,14 +254,13 @@ struct WebGlRenderer::Impl {
         const float w = q.size.width, h = q.size.height;
         const float local[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
         const float fx[4] = {0, 1, 1, 0}, fy[4] = {1, 1, 0, 0};
-        const float iw = q.image ? float(q.image->width) : 1, ih = q.image ? float(q.image->height) : 1;
         const Color c = q.tint;
         for (int i = 0; i < 4; ++i) {
             const float sx = q.flipX ? 1 - fx[i] : fx[i], sy = q.flipY ? 1 - fy[i] : fy[i];
             const Vec2 p = q.transform.apply(Vec2{local[i][0], local[i][1]});
             batch.push_back({p.x / design.width * 2 - 1, p.y / design.height * 2 - 1,
-                             q.image ? (q.source.minX() + sx * q.source.size.width) / iw : 0.5f,
-                             q.image ? (q.source.minY() + sy * q.source.size.height) / ih : 0.5f,
+                             q.image ? (at.x + q.source.minX() + sx * q.source.size.width) / at.width : 0.5f,
+                             q.image ? (at.y + q.source.minY() + sy * q.source.size.height) / at.height : 0.5f,
                              scaled(c.r, c.a), scaled(c.g, c.a), scaled(c.b, c.a), c.a});
         }
     }

@@ -1,7 +1,8 @@
 // WebGlRenderer: draws the draw list on the page's canvas with WebGL. The design is
 // stretched exactly onto the canvas (the page keeps the canvas in the design's shape, bars
-// around it). Each picture becomes a premultiplied texture once, on its first drawing, and
-// runs of quads with the same texture, blending and clip go out as one draw call.
+// around it). Each picture is uploaded premultiplied once, on its first drawing: onto a
+// shared page when it fits one (see AtlasPages), else as a texture of its own. Runs of quads
+// with the same texture, blending and clip go out as one draw call.
 #pragma once
 
 #include <memory>

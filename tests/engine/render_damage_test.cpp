@@ -105,3 +105,32 @@ TEST(Damage, ManyScatteredChangesMergeIntoAFewBoxesThatStillCoverThem) {
     for (const DrawQuad& q : after.quads) EXPECT_TRUE(covered(areas, quadBounds(after, q)));
     for (const DrawQuad& q : before.quads) EXPECT_TRUE(covered(areas, quadBounds(before, q)));
 }
+
+// Boxes repainted in one pass must not overlap (a pixel would be drawn twice over), and
+// near ones are not worth two places; boxes far apart stay apart.
+TEST(Damage, NearOrOverlappingBoxesJoinAndFarOnesStayApart) {
+    const float slack = 1000;
+    const struct {
+        const char* name;
+        std::vector<Rect> boxes;
+        std::vector<Rect> joined;
+    } cases[] = {
+        {"one box", {Rect(10, 10, 50, 50)}, {Rect(10, 10, 50, 50)}},
+        {"overlapping", {Rect(0, 0, 100, 100), Rect(50, 50, 100, 100)}, {Rect(0, 0, 150, 150)}},
+        {"touching", {Rect(0, 0, 100, 100), Rect(100, 0, 100, 100)}, {Rect(0, 0, 200, 100)}},
+        {"a gap of 10 along a side of 100 costs 1000", {Rect(0, 0, 100, 100), Rect(110, 0, 100, 100)},
+         {Rect(0, 0, 210, 100)}},
+        {"a gap of 11 costs more", {Rect(0, 0, 100, 100), Rect(111, 0, 100, 100)},
+         {Rect(0, 0, 100, 100), Rect(111, 0, 100, 100)}},
+        {"two small changes far apart", {Rect(100, 800, 300, 100), Rect(500, 300, 120, 120)},
+         {Rect(100, 800, 300, 100), Rect(500, 300, 120, 120)}},
+        {"joining two makes a box that meets a third",
+         {Rect(0, 0, 100, 100), Rect(105, 0, 100, 100), Rect(101, 98, 3, 50)}, {Rect(0, 0, 205, 148)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Rect> boxes = c.boxes;
+        mergeNearby(boxes, slack);
+        EXPECT_EQ(boxes, c.joined);
+    }
+}

@@ -24,11 +24,12 @@ struct Backend {
     const char* video;
     const char* renderer;  // null: SDL's choice
     int tolerance;         // per channel: filtering weights rounded otherwise on another page
+    bool onePass;          // changed areas repainted in one pass (a GPU)
 };
 constexpr Backend kBackends[] = {
-    {"dummy", nullptr, 0},
-    {"offscreen", "opengl", 1},
-    {"offscreen", "opengles2", 1},
+    {"dummy", nullptr, 0, false},
+    {"offscreen", "opengl", 1, true},
+    {"offscreen", "opengles2", 1, true},
 };
 
 // "pN.png": N-dependent size and a pattern of colours, its edges unlike its middle, so that
@@ -36,7 +37,7 @@ constexpr Backend kBackends[] = {
 class PatternLoader : public PictureLoader {
 public:
     static Size sizeOf(int n) {
-        if (n == kBig) return {300, 120};  // too big to share a page
+        if (n == kBig) return {600, 120};  // too big to share a page
         return {float(9 + n * 7 % 61), float(5 + n * 11 % 53)};
     }
     static constexpr int kBig = 99;
@@ -135,6 +136,92 @@ TEST_P(TextureAtlasTest, ManySmallPicturesAreAFewCallsWithTheSamePixels) {
             worst = std::max(worst, std::abs(int(own.shot.argb[i] >> shift & 0xff) -
                                              int(shared.shot.argb[i] >> shift & 0xff)));
     EXPECT_LE(worst, GetParam().tolerance) << "pixels unlike a texture per picture";
+}
+
+// The largest difference of any channel of any pixel.
+int worstDifference(const Image& a, const Image& b) {
+    int worst = 0;
+    for (std::size_t i = 0; i < a.argb.size() && i < b.argb.size(); ++i)
+        for (int shift : {0, 8, 16, 24})
+            worst = std::max(worst, std::abs(int(a.argb[i] >> shift & 0xff) - int(b.argb[i] >> shift & 0xff)));
+    return worst;
+}
+
+// Pictures in a row under one stencil of two rectangles (an x-ray window, a popup's
+// panes) are one call per rectangle, and look as drawn one by one.
+TEST_P(TextureAtlasTest, StencilledPicturesInARowAreOneCallPerRectangle) {
+    auto draw = [](bool share) -> std::optional<Drawn> {
+        SdlWindow window;
+        window.setSdlDrawing(true);
+        window.shareSmallPictures(share);
+        if (!window.open("stencil")) return std::nullopt;
+        DrawList list;
+        list.decodeImages = false;
+        list.pushClip({Rect(50, 100, 300, 400), Rect(400, 550, 300, 300)});
+        for (int n = 0; n < 12; ++n) {
+            const Picture* p = PictureCache::get().picture("p" + std::to_string(n) + ".png");
+            DrawQuad q;
+            q.picture = p;
+            q.source = Rect(0, 0, p->size.width, p->size.height);
+            q.size = {90, 70};
+            q.transform = Affine::translation({30.5f + float(n % 4) * 170, 80.25f + float(n / 4) * 280});
+            list.add(q);
+        }
+        list.popClip();
+        window.present(list);
+        return Drawn{window.screenshot(), window.lastDrawCalls()};
+    };
+    const std::optional<Drawn> own = draw(false);
+    if (!own) GTEST_SKIP() << "no window on " << GetParam().video << " here";
+    const std::optional<Drawn> shared = draw(true);
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(own->calls, 12 * 2);
+    EXPECT_EQ(shared->calls, 2);
+    EXPECT_LE(worstDifference(own->shot, shared->shot), GetParam().tolerance);
+}
+
+
+// Two small changes far apart are repainted as two areas but, on a GPU, in one pass: the pictures
+// that cross both areas (a stretched one under everything, a turned one, a flipped one)
+// are cut to each area, their runs are not broken by the areas, and the frame is the same
+// as one painted whole.
+TEST_P(TextureAtlasTest, ChangesFarApartRepaintInOnePassAndLookAsAWholeFrame) {
+    SdlWindow window;
+    window.setSdlDrawing(true);
+    if (!window.open("two areas")) GTEST_SKIP() << "no window on " << GetParam().video << " here";
+    auto frame = [](float shift) {
+        DrawList list;
+        list.decodeImages = false;
+        auto add = [&](int n, Rect at, float turn = 0, bool flip = false) {
+            const Picture* p = PictureCache::get().picture("p" + std::to_string(n) + ".png");
+            DrawQuad q;
+            q.picture = p;
+            q.source = Rect(0, 0, p->size.width, p->size.height);
+            q.size = at.size;
+            q.transform = Affine::translation(at.origin) * Affine::rotation(turn);
+            q.flipX = flip;
+            list.add(q);
+        };
+        add(5, Rect(0, 0, 768, 1024));  // stretched under everything
+        add(7, Rect(60, 40, 200, 200), 17);
+        add(3, Rect(100 + shift, 100, 60, 60));  // moves
+        add(PatternLoader::kBig, Rect(400, 700, 300, 120));
+        add(9, Rect(450 + shift, 720, 60, 60));  // moves
+        add(11, Rect(420, 680, 150, 100), 0, true);
+        return list;
+    };
+    DrawList first = frame(0), second = frame(3);
+    window.present(first);
+    window.present(second);
+    EXPECT_LT(window.lastRepaintShare(), 0.1);
+    // The small pictures up to the big one, the big one, the small ones after it; where
+    // each area has its pass, the first area's one call and the second's three.
+    EXPECT_EQ(window.lastDrawCalls(), GetParam().onePass ? 3 : 4);
+    const Image partial = window.screenshot();
+    window.forgetTextures();  // the next read paints the frame whole
+    const Image whole = window.screenshot();
+    ASSERT_EQ(partial.argb.size(), whole.argb.size());
+    EXPECT_LE(worstDifference(partial, whole), GetParam().tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, TextureAtlasTest, ::testing::ValuesIn(kBackends),

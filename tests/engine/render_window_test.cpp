@@ -550,7 +550,7 @@ private:
 TEST_F(SdlQuadsWindow, SmallPicturesShareAPageAndKeepTheirEdgesClean) {
     PictureCache::get().setLoader(std::make_shared<ColourLoader>(std::unordered_map<std::string, ColourLoader::Look>{
         {"red.png", {{40, 40}, kRed}}, {"green.png", {{30, 30}, kGreen}}, {"blue.png", {{50, 20}, kBlue}},
-        {"wall.png", {{400, 300}, kWhite}}}));
+        {"wall.png", {{600, 300}, kWhite}}}));
     DrawList list;
     list.decodeImages = false;
     auto add = [&](const char* name, Rect r) {

@@ -179,6 +179,24 @@ Box XSession::geometry(const std::string& window) const {
     return b;
 }
 
+std::vector<std::uint32_t> XSession::pixels(const std::string& window) const {
+    std::vector<std::uint32_t> out;
+    Display* dpy = XOpenDisplay(display().c_str());
+    if (!dpy) return out;
+    XWindowAttributes a{};
+    const Window id = std::stoul(window);
+    XImage* img = XGetWindowAttributes(dpy, id, &a)
+                      ? XGetImage(dpy, id, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap)
+                      : nullptr;
+    if (img) {
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) out.push_back(std::uint32_t(XGetPixel(img, x, y) & 0xffffff));
+        XDestroyImage(img);
+    }
+    XCloseDisplay(dpy);
+    return out;
+}
+
 Box XSession::litBox(Box area) const {
     Display* dpy = XOpenDisplay(display().c_str());
     if (!dpy) return {};

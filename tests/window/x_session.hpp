@@ -3,6 +3,7 @@
 // and stopped by the test itself, xdotool for the user's hands and Xlib to read the screen.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -49,6 +50,8 @@ public:
     // The first window with this title, waiting up to `seconds`; "" if none came.
     std::string findWindow(const std::string& title, double seconds) const;
     [[nodiscard]] Box geometry(const std::string& window) const;
+    // What the window shows, a 0xRRGGBB value a pixel, rows from the top; empty if unreadable.
+    [[nodiscard]] std::vector<std::uint32_t> pixels(const std::string& window) const;
     // The box of pixels that are not black inside `area` of the screen.
     [[nodiscard]] Box litBox(Box area) const;
 
