@@ -115,8 +115,8 @@ void SceneBuild(benchmark::State& state) {
 }
 BENCHMARK(SceneBuild)->DenseRange(0, std::size(kScenes) - 1)->Unit(benchmark::kMicrosecond);
 
-// Tours with a screenshot at every phase: the resident memory after the first and the
-// last, and the peak, in megabytes.
+// Tours with a screenshot at every phase: the resident memory and the peak after the first
+// tour, and after the last, in megabytes.
 void TourMemory(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / "clinic-bench-shots";
     std::filesystem::create_directories(dir);
@@ -127,7 +127,10 @@ void TourMemory(benchmark::State& state) {
             runner::Autoplay player(session);
             player.setScreenshotDir(dir.string());
             benchmark::DoNotOptimize(player.tour());
-            if (tour == 0) state.counters["rss_first_mb"] = statusMegabytes("VmRSS");
+            if (tour == 0) {
+                state.counters["rss_first_mb"] = statusMegabytes("VmRSS");
+                state.counters["peak_first_mb"] = statusMegabytes("VmHWM");  // growth shows against peak_mb
+            }
         }
         state.counters["rss_last_mb"] = statusMegabytes("VmRSS");
         state.counters["peak_mb"] = statusMegabytes("VmHWM");

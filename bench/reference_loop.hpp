@@ -2,10 +2,10 @@
 // as fast as plain SSE2/SSSE3 code can, so that the renderer's time has something honest to
 // be compared with. Premultiplied pixels; each quad inverse-mapped onto the pixel centres
 // it covers, the span of each row worked out up front; texels fetched four pixels a step
-// (two 64-bit loads per pixel for bilinear, clamped gathers only in the steps that reach
-// past the source rectangle) and blended four pixels a step. Bilinear weights have seven
-// bits, as pixman's. No clip beyond a clip's first rectangle (the game's clips are single
-// rectangles).
+// (two 64-bit loads per pixel for bilinear, contiguous loads where a row steps one texel a
+// pixel, clamped gathers only in the steps that reach past the source rectangle) and
+// blended four pixels a step. Bilinear weights have seven bits, as pixman's. No clip beyond
+// a clip's first rectangle (the game's clips are single rectangles).
 #pragma once
 
 #include <emmintrin.h>
@@ -173,6 +173,47 @@ __m128i nearestFour(const Texels& t, const Walk& w, const RowPair& fixed) {
     return _mm_unpacklo_epi64(_mm_unpacklo_epi32(at(0), at(1)), _mm_unpacklo_epi32(at(2), at(3)));
 }
 
+// The same four pixels of a row that steps one texel a pixel: contiguous texels, one load
+// (bilinear: one a row, two when the texels sit between pixel centres).
+template <bool Clamped>
+__m128i nearestUnit(const Texels& t, const Walk& w, const RowPair& rows) {
+    if (Clamped) return nearestFour<true, false>(t, w, rows);
+    __builtin_prefetch(t.row((w.fy >> 16) + 2) + (w.fx >> 16) + 16);  // rows to come
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows.top + (w.fx >> 16)));
+}
+
+template <bool Clamped>
+__m128i bilinearUnit(const Texels& t, const Walk& w, const RowPair& rows) {
+    if (Clamped) return bilinearFour<true, false>(t, w, rows);
+    const int ix = w.fx >> 16, wx = (w.fx >> 9) & 127;
+    // Four texels from ix on, each mixed with the one below: two pixels per register.
+    const auto columns = [&](int from, __m128i& lo, __m128i& hi) {
+        const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows.top + from)),
+                      bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows.bottom + from));
+        lo = _mm_maddubs_epi16(_mm_unpacklo_epi8(top, bottom), rows.weights);
+        hi = _mm_maddubs_epi16(_mm_unpackhi_epi8(top, bottom), rows.weights);
+    };
+    __builtin_prefetch(t.row((w.fy >> 16) + 2) + ix + 16);  // rows to come
+    __m128i left01, left23;
+    columns(ix, left01, left23);
+    if (wx == 0) {
+        const __m128i half = _mm_set1_epi16(64);
+        return _mm_packus_epi16(_mm_srli_epi16(_mm_add_epi16(left01, half), 7),
+                                _mm_srli_epi16(_mm_add_epi16(left23, half), 7));
+    }
+    __m128i right01, right23;
+    columns(ix + 1, right01, right23);
+    const __m128i wxs = _mm_set1_epi32(wx << 16 | (128 - wx)), half = _mm_set1_epi32(1 << 13);
+    const auto mix = [&](__m128i pairs) {
+        return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(pairs, wxs), half), 14);
+    };
+    return _mm_packus_epi16(
+        _mm_packs_epi32(mix(_mm_unpacklo_epi16(left01, right01)),
+                        mix(_mm_unpackhi_epi16(left01, right01))),
+        _mm_packs_epi32(mix(_mm_unpacklo_epi16(left23, right23)),
+                        mix(_mm_unpackhi_epi16(left23, right23))));
+}
+
 // The steps i (pixel index from the row's start) at which f + i * df lies in [lo, hi).
 struct Steps {
     int from, to;
@@ -280,22 +321,20 @@ struct Loop {
             // A turned quad's rows change along the row: its steps all clamp.
             const Steps safe = turned ? Steps{0, 0} : stepsWithin(safeLo, safeHi, w.fx, dfx, n);
             const RowPair rows = bilinear ? rowsAt(w.fy, texels) : RowPair{texels.row(w.fy >> 16), nullptr, {}};
-            if (bilinear && turned)
-                blendRow(d, n, w, safe, blend, [&](const Walk& at, auto clamped) {
-                    return bilinearFour<decltype(clamped)::value, true>(texels, at, rows);
-                });
+            const bool unit = !turned && dfx == 1 << 16;
+            const auto run = [&](auto four) { blendRow(d, n, w, safe, blend, four); };
+            if (bilinear && unit)
+                run([&](const Walk& at, auto c) { return bilinearUnit<c.value>(texels, at, rows); });
+            else if (bilinear && turned)
+                run([&](const Walk& at, auto c) { return bilinearFour<c.value, true>(texels, at, rows); });
             else if (bilinear)
-                blendRow(d, n, w, safe, blend, [&](const Walk& at, auto clamped) {
-                    return bilinearFour<decltype(clamped)::value, false>(texels, at, rows);
-                });
+                run([&](const Walk& at, auto c) { return bilinearFour<c.value, false>(texels, at, rows); });
+            else if (unit)
+                run([&](const Walk& at, auto c) { return nearestUnit<c.value>(texels, at, rows); });
             else if (turned)
-                blendRow(d, n, w, safe, blend, [&](const Walk& at, auto clamped) {
-                    return nearestFour<decltype(clamped)::value, true>(texels, at, rows);
-                });
+                run([&](const Walk& at, auto c) { return nearestFour<c.value, true>(texels, at, rows); });
             else
-                blendRow(d, n, w, safe, blend, [&](const Walk& at, auto clamped) {
-                    return nearestFour<decltype(clamped)::value, false>(texels, at, rows);
-                });
+                run([&](const Walk& at, auto c) { return nearestFour<c.value, false>(texels, at, rows); });
         }
     }
 

@@ -3,8 +3,9 @@
 // renderer). Arguments: tours, 1 to have SDL draw the quads as on a GPU (pictures kept
 // as textures, their decoded copies freed) instead of the window's own raster where SDL's
 // renderer is a CPU one, and 0 to give small pictures textures of their own instead of
-// atlas pages. Counters: resident megabytes after the first and the last tour, and the
-// peak; where SDL draws, the most SDL drawing calls of a frame in each scene ("calls_" and
+// atlas pages. Counters: resident megabytes after the first and the last tour, the peak
+// after the first tour and at the end (growth shows between the two peaks); where SDL draws,
+// the most SDL drawing calls of a frame in each scene ("calls_" and
 // the scene's name). Run one case alone (--benchmark_filter), as the peak is the process's.
 #include <benchmark/benchmark.h>
 
@@ -60,7 +61,10 @@ void WindowTourMemory(benchmark::State& state) {
                 return true;
             };
             if (!player.tour()) state.SkipWithError("the tour did not finish");
-            if (tour == 0) state.counters["rss_first_mb"] = statusMegabytes("VmRSS");
+            if (tour == 0) {
+                state.counters["rss_first_mb"] = statusMegabytes("VmRSS");
+                state.counters["peak_first_mb"] = statusMegabytes("VmHWM");  // growth shows against peak_mb
+            }
             state.counters["frames_drawn"] = double(drawn);
         }
         state.counters["rss_last_mb"] = statusMegabytes("VmRSS");

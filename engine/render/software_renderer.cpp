@@ -1,6 +1,9 @@
 #include "engine/render/software_renderer.hpp"
 
 #include <pixman.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +20,9 @@ constexpr double kOneToOne = 1e-4;
 // The game cuts a picture at most a few ways (atlas regions); one cut in many more ways (a
 // strip shown through a moving window) starts its list over rather than let it grow.
 constexpr std::size_t kMostRegions = 64;
+// Rows read ahead at a time for a quad squashed only down (see RowsAhead): a band small
+// enough to stay in the cache between reading and compositing.
+constexpr int kBandRows = 32;
 
 struct Unref {
     void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
@@ -33,12 +39,18 @@ PixmanImage wrap(const std::uint32_t* bits, int width, int height, int strideWor
 // Texels as pixman samples them. `plain` is drawn untransformed, one texel a pixel; `mapped`
 // under each quad's transform, repeat and filter, set only when they change.
 struct Source {
+    const std::uint32_t* bits;
+    int width, height, strideWords;
     PixmanImage plain, mapped;
     pixman_repeat_t repeat = PIXMAN_REPEAT_NONE;
     pixman_filter_t filter = PIXMAN_FILTER_NEAREST;
 
     Source(const std::uint32_t* bits, int width, int height, int strideWords)
-        : plain(wrap(bits, width, height, strideWords)),
+        : bits(bits),
+          width(width),
+          height(height),
+          strideWords(strideWords),
+          plain(wrap(bits, width, height, strideWords)),
           mapped(wrap(bits, width, height, strideWords)) {
         pixman_image_set_repeat(plain.get(), PIXMAN_REPEAT_PAD);
         pixman_image_set_filter(mapped.get(), filter, nullptr, 0);
@@ -190,12 +202,87 @@ std::uint32_t scaled(std::uint8_t c, std::uint8_t by) {
     return (std::uint32_t(c) * by + 127) / 255;
 }
 
+// A quad drawn one texel a pixel across and only squashed or stretched down (every tall
+// picture on the 0.8 squash of the portrait frame): each pixel reads the texel of its row
+// (nearest) or mixes the texel above and the one below (bilinear), nothing across. Such rows
+// are worked out here a band at a time, the rows to come fetched into the cache meanwhile,
+// then composited one texel a pixel: pixman's scaled paths wait on memory row after row,
+// and its bilinear one mixes four texels a pixel all the same. The rows, weights (7 bits)
+// and rounding are pixman's own, so the pixels are the very same.
+struct RowsAhead {
+    const Source* src = nullptr;  // null: not such a quad
+    pixman_transform_t transform;
+    bool smooth = false;
+    int column = 0;  // texel column = pixel column + column
+};
+
+bool readsRowsOnly(const pixman_transform_t& t, bool smooth, const PixelRect& area,
+                   const Source& src, RowsAhead& out) {
+    if (t.matrix[0][0] != pixman_fixed_1 || t.matrix[0][1] != 0 || t.matrix[1][0] != 0)
+        return false;
+    // pixman reads pixel x's texel at x + 1/2 + tx, less half a texel for bilinear (which
+    // then weighs the right neighbour by the 7 bits below the texel) or less one step for
+    // nearest (so that a half rounds down).
+    const pixman_fixed_t tx = t.matrix[0][2];
+    if (smooth && ((tx >> 9) & 127) != 0) return false;
+    out.column = pixman_fixed_to_int(smooth ? tx : tx + pixman_fixed_1 / 2 - pixman_fixed_e);
+    if (area.x0 + out.column < 0 || area.x1 + out.column > src.width) return false;
+    out.src = &src;
+    out.transform = t;
+    out.smooth = smooth;
+    return true;
+}
+
+// bytes of a * (128 - w) + b * w, shifted down by 7; `ahead` is fetched meanwhile.
+void mixRow(const std::uint8_t* a, const std::uint8_t* b, int w, std::uint8_t* out, int bytes,
+            const std::uint8_t* ahead) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), wa = _mm_set1_epi16(short(128 - w)),
+                  wb = _mm_set1_epi16(short(w));
+    const auto mix = [&](__m128i x, __m128i y) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(x, wa), _mm_mullo_epi16(y, wb)), 7);
+    };
+    for (; i + 16 <= bytes; i += 16) {
+        if (i % 64 == 0) __builtin_prefetch(ahead + i);
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                      y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_packus_epi16(mix(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(y, zero)),
+                                          mix(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(y, zero))));
+    }
+#endif
+    for (; i < bytes; ++i) out[i] = std::uint8_t((a[i] * (128 - w) + b[i] * w) >> 7);
+}
+
+// The rows of r as pixman samples them, into `out` (rows `stride` words apart). Rows past
+// the picture's edges repeat its edge rows (PAD); a bilinear centre on a row reads it alone.
+void readRows(const RowsAhead& m, const PixelRect& r, std::uint32_t* out, int stride) {
+    pixman_vector_t v = {{pixman_int_to_fixed(r.x0) + pixman_fixed_1 / 2,
+                          pixman_int_to_fixed(r.y0) + pixman_fixed_1 / 2, pixman_fixed_1}};
+    pixman_transform_point_3d(&m.transform, &v);
+    const pixman_fixed_t step = m.transform.matrix[1][1];
+    pixman_fixed_t vy = v.vector[1] - (m.smooth ? pixman_fixed_1 / 2 : pixman_fixed_e);
+    const Source& s = *m.src;
+    const auto row = [&](int iy) {
+        return reinterpret_cast<const std::uint8_t*>(
+            s.bits + std::size_t(std::clamp(iy, 0, s.height - 1)) * s.strideWords + r.x0 + m.column);
+    };
+    const int below = m.smooth ? 1 : 0;  // the row a pixel mixes in, after its own
+    for (int y = r.y0; y < r.y1; ++y, vy += step, out += stride) {
+        const int w = m.smooth ? (vy >> 9) & 127 : 0, iy = pixman_fixed_to_int(vy);
+        mixRow(row(iy), row(w ? iy + 1 : iy), w, reinterpret_cast<std::uint8_t*>(out),
+               4 * (r.x1 - r.x0), row(pixman_fixed_to_int(vy + step) + below));
+    }
+}
+
 // Where a composite reads its source: untransformed at an offset (source pixel = target
-// pixel + (dx, dy)) over `area`, or through the source's transform.
+// pixel + (dx, dy)) over `area`, through the source's transform, or from rows mixed ahead.
 struct Placement {
     pixman_image_t* image = nullptr;
     int dx = 0, dy = 0;
     PixelRect area;
+    RowsAhead rows;
 };
 
 bool place(Source& src, const TexelMap& map, const PixelRect& texels, bool solid, Sampling sampling,
@@ -221,6 +308,7 @@ bool place(Source& src, const TexelMap& map, const PixelRect& texels, bool solid
             smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST);
     pixman_image_set_transform(src.mapped.get(), &transform);
     out.image = src.mapped.get();
+    if (!turned) readsRowsOnly(transform, smooth, out.area, src, out.rows);
     return true;
 }
 
@@ -240,7 +328,9 @@ struct SoftwareRenderer::Compositor {
           solid(&solidPixel, 1, 1, 1),
           opacity(wrap(&opacityPixel, 1, 1, 1)),
           tint(wrap(&tintPixel, 1, 1, 1)),
-          whole{0, 0, target.width, target.height} {
+          whole{0, 0, target.width, target.height},
+          bandPixels(std::size_t(target.width) * kBandRows),
+          band(wrap(bandPixels.data(), target.width, kBandRows, target.width)) {
         pixman_image_set_repeat(opacity.get(), PIXMAN_REPEAT_NORMAL);
         pixman_image_set_repeat(tint.get(), PIXMAN_REPEAT_NORMAL);
         pixman_image_set_component_alpha(tint.get(), 1);
@@ -251,6 +341,8 @@ struct SoftwareRenderer::Compositor {
 
 private:
     void setColours(const DrawQuad& q);
+    // Composites `image` (its pixel (sx, sy) onto r's first) over r by the quad's passes.
+    void composite(const DrawQuad& q, pixman_image_t* image, int sx, int sy, const PixelRect& r);
     [[nodiscard]] std::span<const PixelRect> clipBoxes(int clip) const;
 
     // Declared first: the one-pixel images below point at them.
@@ -262,6 +354,8 @@ private:
     std::vector<Clip> clips;  // kept from frame to frame; this frame's are the first liveClips
     std::size_t liveClips = 0;
     std::vector<PixelRect> scratch;
+    std::vector<std::uint32_t> bandPixels;  // rows mixed ahead: a target's width, kBandRows high
+    PixmanImage band;
 };
 
 void SoftwareRenderer::Compositor::prepareClips(const DrawList& list, const Affine& worldToPixel) {
@@ -323,16 +417,28 @@ void SoftwareRenderer::Compositor::draw(const DrawQuad& q, const Affine& worldTo
     if (!place(src, map, texels, !q.image, sampling, at)) return;
     setColours(q);
 
-    const bool tinted = q.image && (q.tint.r != 255 || q.tint.g != 255 || q.tint.b != 255);
-    pixman_image_t* fade = q.image && q.tint.a < 255 ? opacity.get() : nullptr;
     for (const PixelRect& clipBox : clipBoxes(q.clip)) {
         const PixelRect r = meet(at.area, clipBox);
         if (r.empty()) continue;
-        for (const Pass& pass : passesFor(q.additive, tinted))
-            pixman_image_composite32(pass.op, at.image, pass.tintMask ? tint.get() : fade,
-                                     frame.get(), r.x0 + at.dx, r.y0 + at.dy, 0, 0, r.x0, r.y0,
-                                     r.x1 - r.x0, r.y1 - r.y0);
+        if (!at.rows.src) {
+            composite(q, at.image, r.x0 + at.dx, r.y0 + at.dy, r);
+            continue;
+        }
+        for (int y = r.y0; y < r.y1; y += kBandRows) {
+            const PixelRect rows{r.x0, y, r.x1, std::min(r.y1, y + kBandRows)};
+            readRows(at.rows, rows, bandPixels.data(), whole.x1);
+            composite(q, band.get(), 0, 0, rows);
+        }
     }
+}
+
+void SoftwareRenderer::Compositor::composite(const DrawQuad& q, pixman_image_t* image, int sx,
+                                             int sy, const PixelRect& r) {
+    const bool tinted = q.image && (q.tint.r != 255 || q.tint.g != 255 || q.tint.b != 255);
+    pixman_image_t* fade = q.image && q.tint.a < 255 ? opacity.get() : nullptr;
+    for (const Pass& pass : passesFor(q.additive, tinted))
+        pixman_image_composite32(pass.op, image, pass.tintMask ? tint.get() : fade, frame.get(),
+                                 sx, sy, 0, 0, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
 }
 
 SoftwareRenderer::SoftwareRenderer(int width, int height, Size design) : design_(design) {
