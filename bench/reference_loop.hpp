@@ -58,7 +58,8 @@ struct Blend {
         if ((_mm_movemask_epi8(_mm_cmpeq_epi32(opaque, _mm_set1_epi32(-1))) & all) == all)
             return store<Count>(at, s);
         // 255 - alpha of each pixel, spread over its four 16-bit lanes.
-        const __m128i spreadLo = _mm_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+        const __m128i spreadLo =
+            _mm_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
         const __m128i spreadHi =
             _mm_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
         const __m128i full = _mm_set1_epi16(255), d = load<Count>(at);
@@ -76,8 +77,10 @@ struct Blend {
     }
     template <int Count>
     static void store(std::uint32_t* at, __m128i v) {
-        if (Count == 1) *at = std::uint32_t(_mm_cvtsi128_si32(v));
-        else _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
+        if (Count == 1)
+            *at = std::uint32_t(_mm_cvtsi128_si32(v));
+        else
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
     }
 };
 
@@ -139,10 +142,11 @@ inline __m128i mixTwo(__m128i t, __m128i b, __m128i wy0, __m128i wy1, __m128i wx
 // Four bilinear pixels from w on; rows fixed for the whole row unless Turned.
 template <bool Clamped, bool Turned>
 __m128i bilinearFour(const Texels& t, const Walk& w, const RowPair& fixed) {
-    const __m128i fx = _mm_add_epi32(_mm_set1_epi32(w.fx),
-                                     _mm_setr_epi32(0, w.dfx, 2 * w.dfx, 3 * w.dfx));
+    const __m128i fx =
+        _mm_add_epi32(_mm_set1_epi32(w.fx), _mm_setr_epi32(0, w.dfx, 2 * w.dfx, 3 * w.dfx));
     const __m128i wx = _mm_and_si128(_mm_srai_epi32(fx, 9), _mm_set1_epi32(127));
-    const __m128i wxs = _mm_or_si128(_mm_slli_epi32(wx, 16), _mm_sub_epi32(_mm_set1_epi32(128), wx));
+    const __m128i wxs =
+        _mm_or_si128(_mm_slli_epi32(wx, 16), _mm_sub_epi32(_mm_set1_epi32(128), wx));
     RowPair r[4] = {fixed, fixed, fixed, fixed};
     if (Turned)
         for (int k = 0; k < 4; ++k) r[k] = rowsAt(w.fy + k * w.dfy, t);
@@ -156,11 +160,10 @@ __m128i bilinearFour(const Texels& t, const Walk& w, const RowPair& fixed) {
                                              pairAt<Clamped>(r[3].top, i3, t)),
                   bottom23 = _mm_unpacklo_epi64(pairAt<Clamped>(r[2].bottom, i2, t),
                                                 pairAt<Clamped>(r[3].bottom, i3, t));
-    return _mm_packus_epi16(
-        mixTwo(top01, bottom01, r[0].weights, r[1].weights, _mm_shuffle_epi32(wxs, 0x00),
-               _mm_shuffle_epi32(wxs, 0x55)),
-        mixTwo(top23, bottom23, r[2].weights, r[3].weights, _mm_shuffle_epi32(wxs, 0xaa),
-               _mm_shuffle_epi32(wxs, 0xff)));
+    return _mm_packus_epi16(mixTwo(top01, bottom01, r[0].weights, r[1].weights,
+                                   _mm_shuffle_epi32(wxs, 0x00), _mm_shuffle_epi32(wxs, 0x55)),
+                            mixTwo(top23, bottom23, r[2].weights, r[3].weights,
+                                   _mm_shuffle_epi32(wxs, 0xaa), _mm_shuffle_epi32(wxs, 0xff)));
 }
 
 template <bool Clamped, bool Turned>
@@ -178,8 +181,10 @@ __m128i nearestFour(const Texels& t, const Walk& w, const RowPair& fixed) {
 template <bool Clamped>
 __m128i nearestUnit(const Texels& t, const Walk& w, const RowPair& rows) {
     if (Clamped) return nearestFour<true, false>(t, w, rows);
-    __builtin_prefetch(t.row((w.fy >> 16) + 2) + (w.fx >> 16) + 16);  // rows to come
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows.top + (w.fx >> 16)));
+    const int ix = w.fx >> 16;
+    // The rows to come, a cache line each fourth step (measured best).
+    if ((ix & 12) == 0) __builtin_prefetch(t.row((w.fy >> 16) + 2) + ix + 16);
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows.top + ix));
 }
 
 template <bool Clamped>
@@ -189,11 +194,13 @@ __m128i bilinearUnit(const Texels& t, const Walk& w, const RowPair& rows) {
     // Four texels from ix on, each mixed with the one below: two pixels per register.
     const auto columns = [&](int from, __m128i& lo, __m128i& hi) {
         const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows.top + from)),
-                      bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows.bottom + from));
+                      bottom =
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows.bottom + from));
         lo = _mm_maddubs_epi16(_mm_unpacklo_epi8(top, bottom), rows.weights);
         hi = _mm_maddubs_epi16(_mm_unpackhi_epi8(top, bottom), rows.weights);
     };
-    __builtin_prefetch(t.row((w.fy >> 16) + 2) + ix + 16);  // rows to come
+    // The rows to come, each step (measured best).
+    __builtin_prefetch(t.row((w.fy >> 16) + 2) + ix + 16);
     __m128i left01, left23;
     columns(ix, left01, left23);
     if (wx == 0) {
@@ -207,11 +214,10 @@ __m128i bilinearUnit(const Texels& t, const Walk& w, const RowPair& rows) {
     const auto mix = [&](__m128i pairs) {
         return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(pairs, wxs), half), 14);
     };
-    return _mm_packus_epi16(
-        _mm_packs_epi32(mix(_mm_unpacklo_epi16(left01, right01)),
-                        mix(_mm_unpackhi_epi16(left01, right01))),
-        _mm_packs_epi32(mix(_mm_unpacklo_epi16(left23, right23)),
-                        mix(_mm_unpackhi_epi16(left23, right23))));
+    return _mm_packus_epi16(_mm_packs_epi32(mix(_mm_unpacklo_epi16(left01, right01)),
+                                            mix(_mm_unpackhi_epi16(left01, right01))),
+                            _mm_packs_epi32(mix(_mm_unpacklo_epi16(left23, right23)),
+                                            mix(_mm_unpackhi_epi16(left23, right23))));
 }
 
 // The steps i (pixel index from the row's start) at which f + i * df lies in [lo, hi).
@@ -251,7 +257,8 @@ struct Loop {
     // n pixels from d on, four a step: `four(walk, clamped)` gives the source pixels; steps
     // wholly inside `safe` read without clamping.
     template <class Four>
-    static void blendRow(std::uint32_t* d, int n, Walk w, Steps safe, const Blend& blend, Four four) {
+    static void blendRow(std::uint32_t* d, int n, Walk w, Steps safe, const Blend& blend,
+                         Four four) {
         for (int i = 0; i < n; i += 4) {
             const bool inside = i >= safe.from && i + 4 <= safe.to;
             const __m128i s = inside ? four(w, std::false_type{}) : four(w, std::true_type{});
@@ -283,8 +290,11 @@ struct Loop {
         Texels texels{};
         if (img) {
             const int sx0 = int(src.minX()), sy0 = int(src.minY());
-            texels = {img->argb.data(), img->width, sx0,
-                      std::max(sx0, int(std::ceil(src.maxX())) - 1), sy0,
+            texels = {img->argb.data(),
+                      img->width,
+                      sx0,
+                      std::max(sx0, int(std::ceil(src.maxX())) - 1),
+                      sy0,
                       std::max(sy0, int(std::ceil(src.maxY())) - 1)};
         }
         const Blend blend = blendOf(q);
@@ -320,28 +330,40 @@ struct Loop {
                          int(std::lround((oy + ky * v - half) * 65536)), dfx, dfy};
             // A turned quad's rows change along the row: its steps all clamp.
             const Steps safe = turned ? Steps{0, 0} : stepsWithin(safeLo, safeHi, w.fx, dfx, n);
-            const RowPair rows = bilinear ? rowsAt(w.fy, texels) : RowPair{texels.row(w.fy >> 16), nullptr, {}};
+            const RowPair rows =
+                bilinear ? rowsAt(w.fy, texels) : RowPair{texels.row(w.fy >> 16), nullptr, {}};
             const bool unit = !turned && dfx == 1 << 16;
             const auto run = [&](auto four) { blendRow(d, n, w, safe, blend, four); };
             if (bilinear && unit)
-                run([&](const Walk& at, auto c) { return bilinearUnit<c.value>(texels, at, rows); });
+                run([&](const Walk& at, auto c) {
+                    return bilinearUnit<c.value>(texels, at, rows);
+                });
             else if (bilinear && turned)
-                run([&](const Walk& at, auto c) { return bilinearFour<c.value, true>(texels, at, rows); });
+                run([&](const Walk& at, auto c) {
+                    return bilinearFour<c.value, true>(texels, at, rows);
+                });
             else if (bilinear)
-                run([&](const Walk& at, auto c) { return bilinearFour<c.value, false>(texels, at, rows); });
+                run([&](const Walk& at, auto c) {
+                    return bilinearFour<c.value, false>(texels, at, rows);
+                });
             else if (unit)
                 run([&](const Walk& at, auto c) { return nearestUnit<c.value>(texels, at, rows); });
             else if (turned)
-                run([&](const Walk& at, auto c) { return nearestFour<c.value, true>(texels, at, rows); });
+                run([&](const Walk& at, auto c) {
+                    return nearestFour<c.value, true>(texels, at, rows);
+                });
             else
-                run([&](const Walk& at, auto c) { return nearestFour<c.value, false>(texels, at, rows); });
+                run([&](const Walk& at, auto c) {
+                    return nearestFour<c.value, false>(texels, at, rows);
+                });
         }
     }
 
     static Blend blendOf(const DrawQuad& q) {
         const int a = q.tint.a;
         const auto scaled = [a](int c) { return short((c * a + 127) / 255); };
-        const bool gained = q.image && (a < 255 || q.tint.r < 255 || q.tint.g < 255 || q.tint.b < 255);
+        const bool gained =
+            q.image && (a < 255 || q.tint.r < 255 || q.tint.g < 255 || q.tint.b < 255);
         return {_mm_setr_epi16(scaled(q.tint.b), scaled(q.tint.g), scaled(q.tint.r), short(a),
                                scaled(q.tint.b), scaled(q.tint.g), scaled(q.tint.r), short(a)),
                 gained, q.additive};

@@ -1,8 +1,8 @@
 // The software renderer against the floor: for the busiest frame of each operation (the
 // draw list covering the most pixels, caught while the autoplay plays the tour), each
 // iteration draws the frame with the renderer and then with the hand-written loop of
-// reference_loop.hpp over the same quads and pixels, and times both. Counters: the renderer's and the loop's
-// milliseconds, their ratio, and the mean per-channel difference of the two pictures.
+// reference_loop.hpp over the same quads and pixels, and times both. Counters: the renderer's and
+// the loop's milliseconds, their ratio, and the mean per-channel difference of the two pictures.
 //   build/bench/render_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
@@ -39,9 +39,9 @@ struct Frame {
 double coveredPixels(const DrawList& list, const Affine& worldToPixel, Size frame) {
     double sum = 0;
     for (const DrawQuad& q : list.quads) {
-        const Rect r =
-            reference::Loop::meet((worldToPixel * q.transform).apply(Rect(0, 0, q.size.width, q.size.height)),
-                        Rect(0, 0, frame.width, frame.height));
+        const Rect r = reference::Loop::meet(
+            (worldToPixel * q.transform).apply(Rect(0, 0, q.size.width, q.size.height)),
+            Rect(0, 0, frame.width, frame.height));
         sum += double(r.size.width) * r.size.height;
     }
     return sum;
@@ -108,10 +108,10 @@ void BusiestFrame(benchmark::State& state, const std::string& scene, Sampling sa
     SoftwareRenderer renderer(int(kFrame.width), int(kFrame.height), tour.design);
     renderer.setSampling(sampling);
     reference::Loop floor{int(kFrame.width),
-                int(kFrame.height),
-                {kFrame.width / tour.design.width, 0, 0, -kFrame.height / tour.design.height, 0,
-                 kFrame.height},
-                std::vector<std::uint32_t>(std::size_t(kFrame.width * kFrame.height))};
+                          int(kFrame.height),
+                          {kFrame.width / tour.design.width, 0, 0,
+                           -kFrame.height / tour.design.height, 0, kFrame.height},
+                          std::vector<std::uint32_t>(std::size_t(kFrame.width * kFrame.height))};
     renderer.render(frame.list);  // untimed: pictures' first use
     floor.render(frame.list, sampling == Sampling::Bilinear);
     using Clock = std::chrono::steady_clock;

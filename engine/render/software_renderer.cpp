@@ -247,9 +247,10 @@ void mixRow(const std::uint8_t* a, const std::uint8_t* b, int w, std::uint8_t* o
         if (i % 64 == 0) __builtin_prefetch(ahead + i);
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
                       y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         _mm_packus_epi16(mix(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(y, zero)),
-                                          mix(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(y, zero))));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out + i),
+            _mm_packus_epi16(mix(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(y, zero)),
+                             mix(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(y, zero))));
     }
 #endif
     for (; i < bytes; ++i) out[i] = std::uint8_t((a[i] * (128 - w) + b[i] * w) >> 7);
@@ -266,7 +267,8 @@ void readRows(const RowsAhead& m, const PixelRect& r, std::uint32_t* out, int st
     const Source& s = *m.src;
     const auto row = [&](int iy) {
         return reinterpret_cast<const std::uint8_t*>(
-            s.bits + std::size_t(std::clamp(iy, 0, s.height - 1)) * s.strideWords + r.x0 + m.column);
+            s.bits + std::size_t(std::clamp(iy, 0, s.height - 1)) * s.strideWords + r.x0 +
+            m.column);
     };
     const int below = m.smooth ? 1 : 0;  // the row a pixel mixes in, after its own
     for (int y = r.y0; y < r.y1; ++y, vy += step, out += stride) {
@@ -437,8 +439,8 @@ void SoftwareRenderer::Compositor::composite(const DrawQuad& q, pixman_image_t* 
     const bool tinted = q.image && (q.tint.r != 255 || q.tint.g != 255 || q.tint.b != 255);
     pixman_image_t* fade = q.image && q.tint.a < 255 ? opacity.get() : nullptr;
     for (const Pass& pass : passesFor(q.additive, tinted))
-        pixman_image_composite32(pass.op, image, pass.tintMask ? tint.get() : fade, frame.get(),
-                                 sx, sy, 0, 0, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        pixman_image_composite32(pass.op, image, pass.tintMask ? tint.get() : fade, frame.get(), sx,
+                                 sy, 0, 0, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
 }
 
 SoftwareRenderer::SoftwareRenderer(int width, int height, Size design) : design_(design) {

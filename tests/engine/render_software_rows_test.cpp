@@ -38,8 +38,8 @@ struct Unref {
 using Picture = std::unique_ptr<pixman_image_t, Unref>;
 
 Picture wrap(Image& img) {
-    return Picture(pixman_image_create_bits(PIXMAN_a8r8g8b8, img.width, img.height,
-                                            img.argb.data(), img.width * 4));
+    return Picture(pixman_image_create_bits(PIXMAN_a8r8g8b8, img.width, img.height, img.argb.data(),
+                                            img.width * 4));
 }
 
 struct Case {
@@ -59,17 +59,17 @@ Image drawnByPixman(const Case& c, Image picture, Image under, Sampling sampling
     // Pixel row py (top-down) shows texel row k * (py - top), top = kHeight - bottom - height.
     const double top = kHeight - c.bottom - c.height;
     const pixman_f_transform f =
-        c.flipY ? pixman_f_transform{{{1, 0, -c.left}, {0, -k, k * (kHeight - c.bottom)}, {0, 0, 1}}}
-                : pixman_f_transform{{{1, 0, -c.left}, {0, k, -k * top}, {0, 0, 1}}};
+        c.flipY
+            ? pixman_f_transform{{{1, 0, -c.left}, {0, -k, k * (kHeight - c.bottom)}, {0, 0, 1}}}
+            : pixman_f_transform{{{1, 0, -c.left}, {0, k, -k * top}, {0, 0, 1}}};
     pixman_transform_t t;
     EXPECT_TRUE(pixman_transform_from_pixman_f_transform(&t, &f));
     const Picture src = wrap(picture), dst = wrap(under);
     pixman_image_set_transform(src.get(), &t);
     pixman_image_set_repeat(src.get(), PIXMAN_REPEAT_PAD);
-    pixman_image_set_filter(src.get(),
-                            sampling == Sampling::Bilinear ? PIXMAN_FILTER_BILINEAR
-                                                           : PIXMAN_FILTER_NEAREST,
-                            nullptr, 0);
+    pixman_image_set_filter(
+        src.get(), sampling == Sampling::Bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST,
+        nullptr, 0);
     std::uint32_t fade = packArgb(c.opacity, c.opacity, c.opacity, c.opacity);
     const Picture mask(pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &fade, 4));
     pixman_image_set_repeat(mask.get(), PIXMAN_REPEAT_NORMAL);
