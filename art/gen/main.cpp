@@ -6,12 +6,14 @@
 #include <atomic>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "art/gen/canvas.hpp"
 #include "art/gen/contact_sheet.hpp"
+#include "art/gen/kept_box.hpp"
 #include "art/gen/painters.hpp"
 #include "art/gen/particles.hpp"
 #include "art/gen/skeletons.hpp"
@@ -33,17 +35,38 @@ bool makeOne(const art::AssetRecipe& r, const std::filesystem::path& dir) {
     }
 }
 
-// Each picture's size and file length, so the game knows sizes without opening the files
-// and tells a file of ours from real art put in its place.
+// Runs job(i) for every i in [0, count) on a few threads, the lowest first.
+template <class Job>
+void inParallel(std::size_t count, Job job) {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < count; i = next++) job(i);
+    };
+    std::vector<std::thread> threads;
+    const unsigned n = std::max(2u, std::min(16u, std::thread::hardware_concurrency()));
+    for (unsigned i = 0; i < n; ++i) threads.emplace_back(work);
+    for (auto& t : threads) t.join();
+}
+
+// Each picture's size, file length and the box worth keeping, so the game knows sizes
+// without opening the files, tells a file of ours from real art put in its place, and
+// keeps only the pixels that show.
 bool writePictureIndex(const std::filesystem::path& dir) {
+    std::vector<const art::AssetRecipe*> pictures;
+    for (const auto& r : art::assetManifest())
+        if (r.kind == art::AssetKind::Picture) pictures.push_back(&r);
+    std::vector<std::optional<art::KeptBox>> boxes(pictures.size());
+    inParallel(pictures.size(), [&](std::size_t i) { boxes[i] = art::keptBoxOfFile(dir / pictures[i]->name); });
     std::ofstream out(dir / "picture-sizes.tsv", std::ios::binary);
-    out << "name\twidth\theight\tbytes\n";
-    for (const auto& r : art::assetManifest()) {
-        if (r.kind != art::AssetKind::Picture) continue;
+    out << "name\twidth\theight\tbytes\tbox_x\tbox_y\tbox_width\tbox_height\n";
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const art::AssetRecipe& r = *pictures[i];
         std::error_code error;
         const auto bytes = std::filesystem::file_size(dir / r.name, error);
-        if (error) return false;
-        out << r.name << '\t' << r.width << '\t' << r.height << '\t' << bytes << '\n';
+        if (error || !boxes[i]) return false;
+        const art::KeptBox& b = *boxes[i];
+        out << r.name << '\t' << r.width << '\t' << r.height << '\t' << bytes << '\t' << b.x << '\t' << b.y
+            << '\t' << b.width << '\t' << b.height << '\n';
     }
     return bool(out);
 }
@@ -51,20 +74,14 @@ bool writePictureIndex(const std::filesystem::path& dir) {
 int generate(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
     const auto& rows = art::assetManifest();
-    std::atomic<std::size_t> next{0};
     std::atomic<int> failures{0};
     // The biggest pictures first, so no thread is left with a patient at the end.
     std::vector<const art::AssetRecipe*> order;
     for (const auto& r : rows) order.push_back(&r);
     std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->width * a->height > b->width * b->height; });
-    auto work = [&] {
-        for (std::size_t i = next++; i < order.size(); i = next++)
-            if (!makeOne(*order[i], dir)) ++failures;
-    };
-    std::vector<std::thread> threads;
-    const unsigned n = std::max(2u, std::min(16u, std::thread::hardware_concurrency()));
-    for (unsigned i = 0; i < n; ++i) threads.emplace_back(work);
-    for (auto& t : threads) t.join();
+    inParallel(order.size(), [&](std::size_t i) {
+        if (!makeOne(*order[i], dir)) ++failures;
+    });
     std::ofstream tsv(dir / "manifest.tsv", std::ios::binary);
     art::writeManifestTsv(tsv);
     if (failures == 0 && !writePictureIndex(dir)) ++failures;

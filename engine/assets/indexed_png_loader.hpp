@@ -19,6 +19,7 @@ public:
         return probePngFile(name);
     }
     std::optional<Size> expectedSize(const std::string& name) override { return sizes_.expected(name); }
+    std::optional<PixelBox> keptBox(const std::string& name) override { return sizes_.kept(name); }
 
 private:
     IndexedSizes sizes_;  // of the asset folder when the loader is made

@@ -9,30 +9,55 @@
 
 namespace engine {
 
+namespace {
+
+// Where a picture's box fits: inside the picture, empty on both axes or on neither.
+bool fits(const PixelBox& b, Size whole) {
+    return b.x >= 0 && b.y >= 0 && b.width >= 0 && b.height >= 0 && (b.width == 0) == (b.height == 0) &&
+           b.x + b.width <= whole.width && b.y + b.height <= whole.height;
+}
+
+// One line into `entry`; the fault when something is wrong. A line with a good size but a
+// bad box still gives the size, and the whole picture.
+std::optional<std::string> readLine(const std::string& line, std::string& name, IndexedPicture& entry) {
+    std::istringstream fields(line);
+    double width = 0, height = 0;
+    if (!std::getline(fields, name, '\t') || name.empty() || !(fields >> width >> height >> entry.bytes))
+        return "not a name, a width, a height and a length";
+    if (width < 1 || height < 1) return "a size below one pixel";
+    entry.size = {float(width), float(height)};
+    if ((fields >> std::ws).eof()) return std::nullopt;  // written before pictures were cut
+    PixelBox box;
+    if (!(fields >> box.x >> box.y >> box.width >> box.height) || !(fields >> std::ws).eof() ||
+        !fits(box, entry.size))
+        return "a box that does not fit the picture (" + name + " kept whole)";
+    entry.kept = box;
+    return std::nullopt;
+}
+
+}  // namespace
+
 PictureIndex readPictureIndex(const std::string& dir) {
     PictureIndex index;
     std::ifstream in(dir + "/" + kPictureIndexFile);
     if (!in) return index;
-    std::string line;
+    std::string line, firstFault;
     std::getline(in, line);  // the header
     int bad = 0, lineNo = 1, firstBad = 0;
     while (std::getline(in, line)) {
         ++lineNo;
-        std::istringstream fields(line);
         std::string name;
-        double width = 0, height = 0;
         IndexedPicture entry;
-        if (std::getline(fields, name, '\t') && fields >> width >> height >> entry.bytes &&
-            !name.empty() && width >= 1 && height >= 1) {
-            entry.size = {float(width), float(height)};
-            index[name] = entry;
-        } else if (bad++ == 0) {
+        const std::optional<std::string> fault = readLine(line, name, entry);
+        if (entry.size.width >= 1) index[name] = entry;
+        if (fault && bad++ == 0) {
             firstBad = lineNo;
+            firstFault = *fault;
         }
     }
     if (bad > 0)
-        log(std::string(kPictureIndexFile) + ": " + std::to_string(bad) +
-            " bad line(s) left out, the first is line " + std::to_string(firstBad));
+        log(std::string(kPictureIndexFile) + ": " + std::to_string(bad) + " bad line(s), the first is line " +
+            std::to_string(firstBad) + ": " + firstFault);
     return index;
 }
 
@@ -45,12 +70,23 @@ IndexedSizes::IndexedSizes() : dir_(assetDir()), index_(readPictureIndex(dir_)) 
     }
 }
 
-std::optional<Size> IndexedSizes::known(const std::string& name) const {
+const IndexedPicture* IndexedSizes::ours(const std::string& name) const {
     const auto found = fileBytes_.find(name);
-    if (found == fileBytes_.end() || dir_ != assetDir()) return std::nullopt;
+    if (found == fileBytes_.end() || dir_ != assetDir()) return nullptr;
     const IndexedPicture& entry = index_.at(name);
-    if (entry.bytes != found->second) return std::nullopt;
-    return entry.size;
+    return entry.bytes == found->second ? &entry : nullptr;
+}
+
+std::optional<Size> IndexedSizes::known(const std::string& name) const {
+    const IndexedPicture* entry = ours(name);
+    return entry ? std::optional<Size>(entry->size) : std::nullopt;
+}
+
+std::optional<PixelBox> IndexedSizes::kept(const std::string& name) const {
+    const IndexedPicture* entry = ours(name);
+    if (!entry || !entry->kept) return std::nullopt;
+    const PixelBox whole{0, 0, int(entry->size.width), int(entry->size.height)};
+    return *entry->kept == whole ? std::nullopt : entry->kept;  // nothing to cut
 }
 
 std::optional<Size> IndexedSizes::expected(const std::string& name) const {

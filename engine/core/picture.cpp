@@ -31,13 +31,51 @@ Size pixelSize(Size s) {
     return {static_cast<float>(std::max(1L, std::lround(s.width))),
             static_cast<float>(std::max(1L, std::lround(s.height)))};
 }
+
+// The pixels of a picture cut to `box`: at least one texel, so that a picture with nothing
+// visible still has an image to hand out (no quad ever reads it).
+Size keptSize(const PixelBox& box) {
+    return {static_cast<float>(std::max(1, box.width)), static_cast<float>(std::max(1, box.height))};
+}
+
+bool visible(std::uint32_t word) { return (word >> 24) != 0; }
+
+// The box's texels of a whole decoded picture; texels the picture lacks are transparent.
+// The image always has the box's size, so the quads already made for the box stay right
+// (a picture drawn as a texture has its quads made before its pixels are decoded): a file
+// the box does not belong to is shown cut, and `cutVisible` says so.
+Image cropped(const Image& whole, const PixelBox& box, bool& cutVisible) {
+    Image out;
+    out.width = std::max(1, box.width);
+    out.height = std::max(1, box.height);
+    out.argb.assign(static_cast<std::size_t>(out.width) * out.height, 0u);
+    cutVisible = whole.width < box.x + box.width || whole.height < box.y + box.height;
+    for (int y = 0; y < whole.height; ++y)
+        for (int x = 0; x < whole.width; ++x) {
+            const std::uint32_t word = whole.argb[static_cast<std::size_t>(y) * whole.width + x];
+            const int bx = x - box.x, by = y - box.y;
+            if (bx >= 0 && by >= 0 && bx < box.width && by < box.height)
+                out.argb[static_cast<std::size_t>(by) * out.width + bx] = word;
+            else if (visible(word))
+                cutVisible = true;
+        }
+    return out;
+}
 }  // namespace
 
 Image Picture::decodeOrBlank() const {
     std::optional<Image> img;
     if (!placeholder && decode_) img = decode_();
-    if (img && img->width > 0 && img->height > 0) return std::move(*img);
-    return blank(size, true);
+    if (!img || img->width <= 0 || img->height <= 0) return blank(kept ? keptSize(*kept) : size, true);
+    if (!kept) return std::move(*img);
+    bool cutVisible = false;
+    Image out = cropped(*img, *kept, cutVisible);
+    if (cutVisible && !toldCut_) {
+        toldCut_ = true;
+        log("picture " + name + ": the size index does not match the file (visible pixels outside " +
+            "its box, or another size); shown cut to the box");
+    }
+    return out;
 }
 
 const Image& Picture::image() const {
@@ -47,7 +85,7 @@ const Image& Picture::image() const {
 }
 
 std::size_t Picture::bytes() const {
-    const Size s = pixelSize(size);
+    const Size s = kept ? keptSize(*kept) : pixelSize(size);
     return static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height) * 4;
 }
 
@@ -87,6 +125,7 @@ const Picture* PictureCache::picture(const std::string& name) {
     if (loader_) size = loader_->probe(name);
     if (size) {
         pic->size = *size;
+        pic->kept = loader_->keptBox(name);
         std::shared_ptr<PictureLoader> loader = loader_;
         pic->decode_ = [loader, name]() { return loader->decode(name); };
     } else {

@@ -47,12 +47,23 @@ struct Image {
     RendererSlot renderer;
 };
 
+// A rectangle of whole pixels, rows counted from the top.
+struct PixelBox {
+    int x = 0, y = 0, width = 0, height = 0;
+    [[nodiscard]] bool empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const PixelBox&) const = default;
+};
+
 class PictureCache;
 
 struct Picture {
     std::string name;
-    Size size;                 // points = pixels
+    Size size;                 // points = pixels, of the whole picture
     bool placeholder = false;  // the file was missing or unreadable
+    // When set, the pixels hold only this part of the whole picture: what is not fully
+    // transparent, with one transparent texel kept around it (empty: nothing is visible).
+    // Decided when the picture is made, before any quad shows it, and never changed.
+    std::optional<PixelBox> kept;
     // Decoded on request (again after being let go); a placeholder gives a checkered image
     // of `size`. The reference stays good while a PictureRef holds the picture, or until the
     // next call into the cache otherwise.
@@ -70,6 +81,7 @@ private:
     mutable std::unique_ptr<Image> pixels_;
     mutable int users_ = 0;
     mutable bool resident_ = false;  // its pixels are held somewhere (decoded or a texture)
+    mutable bool toldCut_ = false;   // the log has said the file does not fit its box
     mutable std::list<const Picture*>::iterator idleAt_;  // valid while resident and unheld
 };
 
@@ -101,6 +113,9 @@ public:
     virtual std::optional<Image> decode(const std::string& name) = 0;
     // The size a missing picture would have had, when the loader knows it.
     virtual std::optional<Size> expectedSize(const std::string& /*name*/) { return std::nullopt; }
+    // The part of a present picture worth keeping (Picture::kept), when the loader knows it
+    // without decoding; nothing keeps the whole picture.
+    virtual std::optional<PixelBox> keptBox(const std::string& /*name*/) { return std::nullopt; }
 };
 
 class PictureCache {

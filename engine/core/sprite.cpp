@@ -39,12 +39,8 @@ void Sprite::draw(DrawList& list, const Affine& toWorld) const {
     }
     DrawQuad q;
     q.picture = picture_.get();
-    if (const Image* img = list.pixelsOf(*picture_)) {
-        q.image = img;
-        q.source = Rect(0, 0, static_cast<float>(img->width), static_cast<float>(img->height));
-    } else {
-        q.source = Rect(0, 0, picture_->size.width, picture_->size.height);
-    }
+    q.image = list.pixelsOf(*picture_);
+    q.source = wholePicture(*picture_, q.image);
     q.size = size;
     q.transform = toWorld;
     q.tint.a = static_cast<std::uint8_t>(opacity());

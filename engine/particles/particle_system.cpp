@@ -88,10 +88,7 @@ void ParticleSystem::advance(double dt) {
 void ParticleSystem::draw(DrawList& list, const Affine& toWorld) const {
     if (!emitter_ || emitter_->particles().empty()) return;
     const Image* image = texture_ ? list.pixelsOf(*texture_) : nullptr;
-    const Rect source = image ? Rect(0, 0, static_cast<float>(image->width),
-                                     static_cast<float>(image->height))
-                        : texture_ ? Rect(0, 0, texture_->size.width, texture_->size.height)
-                                   : Rect();
+    const Rect source = texture_ ? wholePicture(*texture_, image) : Rect();
     const float opacity = static_cast<float>(this->opacity()) / 255.f;
     const bool additive = emitter_->config().blendAdditive;
     for (const Particle& p : emitter_->particles()) {

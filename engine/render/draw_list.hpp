@@ -18,7 +18,8 @@ struct Color {
 
 // A textured quad: the image's pixel rectangle `source` (x, y, w, h; y down in the image)
 // mapped onto the unit square's image under `transform`: local (0,0)-(w,h) in points, where
-// local y goes up, so the image's top row lands at local y = h.
+// local y goes up, so the image's top row lands at local y = h. Makers give the source in
+// the whole picture's pixels; DrawList::add moves it into the pixels a cut picture keeps.
 struct DrawQuad {
     const Image* image = nullptr;  // null: a solid `tint` rectangle
     Rect source;                   // in image pixels
@@ -34,7 +35,9 @@ struct DrawQuad {
 class DrawList {
 public:
     void clear() { quads.clear(); clips.clear(); clipStack_.clear(); held_.clear(); }
+    // A quad of a picture cut to a box shows only what lies in the box (nothing: not added).
     void add(DrawQuad q) {
+        if (q.picture && q.picture->kept && !cutToKept(q, *q.picture->kept)) return;
         q.clip = clipStack_.empty() ? -1 : clipStack_.back();
         if (q.picture) held_.emplace_back(q.picture);
         quads.push_back(q);
@@ -54,8 +57,14 @@ public:
     std::vector<std::vector<Rect>> clips;  // each: union of rectangles
 
 private:
+    static bool cutToKept(DrawQuad& q, const PixelBox& box);
+
     std::vector<int> clipStack_;
     std::vector<PictureRef> held_;
 };
+
+// The whole picture's pixels, the rectangle a quad showing all of it gives as its source:
+// the decoded image's when the pixels are the whole picture, else the picture's size.
+[[nodiscard]] Rect wholePicture(const Picture& picture, const Image* decoded);
 
 }  // namespace engine

@@ -92,6 +92,38 @@ TEST_F(PictureIndexTest, BadLinesAreLeftOutAndToldOnce) {
     EXPECT_TRUE(logs.mentions("line 2")) << logs.lines[0];
 }
 
+TEST_F(PictureIndexTest, TheBoxWorthKeepingComesFromTheIndexForTheGeneratorsFilesOnly) {
+    const auto len = [&](const char* name) { return std::to_string(writePicture(name, 20, 10)); };
+    const std::string boxed = len("boxed.png"), old = len("old.png"), full = len("full.png"),
+                      wide = len("wide.png"), real = len("real.png");
+    writeIndex("boxed.png\t20\t10\t" + boxed + "\t2\t1\t15\t8\n" +  // line 2
+               "old.png\t20\t10\t" + old + "\n" +                    // written before boxes
+               "full.png\t20\t10\t" + full + "\t0\t0\t20\t10\n" +  // nothing to cut
+               "wide.png\t20\t10\t" + wide + "\t8\t0\t13\t10\n" +  // line 5: past the right edge
+               "real.png\t20\t10\t" + real + "1\t2\t1\t15\t8\n");  // real art dropped in
+    LogCapture logs;
+    installAssetPictures();
+    struct Case {
+        const char* name;
+        std::optional<PixelBox> kept;
+    } cases[] = {
+        {"boxed.png", PixelBox{2, 1, 15, 8}},
+        {"old.png", std::nullopt},
+        {"full.png", std::nullopt},
+        {"wide.png", std::nullopt},
+        {"real.png", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Picture* p = PictureCache::get().picture(c.name);
+        EXPECT_EQ(p->size, (Size{20, 10}));
+        EXPECT_EQ(p->kept, c.kept);
+    }
+    ASSERT_EQ(logs.lines.size(), 1u);
+    EXPECT_TRUE(logs.mentions("line 5")) << logs.lines[0];
+    EXPECT_TRUE(logs.mentions("wide.png")) << logs.lines[0];
+}
+
 TEST_F(PictureIndexTest, AFolderWithoutAnIndexTakesPlaceholderSizesFromTheBuiltSet) {
     const PictureIndex built = readPictureIndex(builtAssetDir());
     ASSERT_FALSE(built.empty()) << "the build writes " << kPictureIndexFile;
