@@ -378,7 +378,8 @@ void SdlCanvas::drawQuad(const DrawQuad& q, const std::vector<Rect>* clip) {
             continue;
         }
         SDL_Vertex cut[kMostCutCorners];
-        queue(tex, mode, nullptr, cut, cutToArea(v, area, cut));
+        const int corners = cutToArea(v, area, cut);
+        if (corners >= 3) queue(tex, mode, nullptr, cut, corners);  // its margin may reach, not itself
     }
 }
 
