@@ -2,7 +2,9 @@
 // needed. Design points (origin bottom-left, y up) are stretched onto the image (rows
 // top-down), the same exact fit as the window. pixman composites each quad over the pixels
 // of its screen box that lie in its clip: one composite (two for an RGB tint), sampled
-// bilinearly or nearest, blended normally or additively. Nothing is allocated per frame:
+// bilinearly or nearest, blended normally or additively; a picture drawn one texel a pixel
+// across and squashed only down has its rows read a band ahead, then composited one texel a
+// pixel (the same pixels, at memory speed). Nothing is allocated per frame:
 // pixman's view of each picture is kept with the picture, the target is reused.
 #pragma once
 
