@@ -8,10 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
-
-#include <optional>
 
 #include "engine/core/math.hpp"
 #include "engine/core/picture.hpp"
