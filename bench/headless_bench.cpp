@@ -127,13 +127,9 @@ void TourMemory(benchmark::State& state) {
             runner::Autoplay player(session);
             player.setScreenshotDir(dir.string());
             benchmark::DoNotOptimize(player.tour());
-            if (tour == 0) {
-                state.counters["rss_first_mb"] = statusMegabytes("VmRSS");
-                state.counters["peak_first_mb"] = statusMegabytes("VmHWM");  // growth shows against peak_mb
-            }
+            if (tour == 0) countMemory(state, MemoryAfter::FirstRun);
         }
-        state.counters["rss_last_mb"] = statusMegabytes("VmRSS");
-        state.counters["peak_mb"] = statusMegabytes("VmHWM");
+        countMemory(state, MemoryAfter::LastRun);
     }
     std::filesystem::remove_all(dir);
 }

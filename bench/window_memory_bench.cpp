@@ -61,14 +61,10 @@ void WindowTourMemory(benchmark::State& state) {
                 return true;
             };
             if (!player.tour()) state.SkipWithError("the tour did not finish");
-            if (tour == 0) {
-                state.counters["rss_first_mb"] = statusMegabytes("VmRSS");
-                state.counters["peak_first_mb"] = statusMegabytes("VmHWM");  // growth shows against peak_mb
-            }
+            if (tour == 0) countMemory(state, MemoryAfter::FirstRun);
             state.counters["frames_drawn"] = double(drawn);
         }
-        state.counters["rss_last_mb"] = statusMegabytes("VmRSS");
-        state.counters["peak_mb"] = statusMegabytes("VmHWM");
+        countMemory(state, MemoryAfter::LastRun);
     }
     if (state.range(1) != 0)
         for (const auto& [scene, calls] : mostCalls) state.counters["calls_" + scene] = calls;
