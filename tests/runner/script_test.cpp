@@ -1,8 +1,12 @@
 // The script language: what parses, what is refused and how the refusal names the line.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <ios>
 #include <sstream>
+#include <streambuf>
 
+#include "runner/options.hpp"
 #include "runner/script.hpp"
 #include "runner/session.hpp"
 
@@ -106,4 +110,128 @@ TEST(ScriptNumbers, OutOfRangeIsABadLineNamingIt) {
     }
 }
 
+// A script source that gives `text`, then ends, fails as a broken device does, or never
+// ends (zero bytes for ever, as /dev/zero gives).
+class Source : public std::streambuf {
+public:
+    enum class Then { End, Fail, Zeros };
+    Source(std::string text, Then then) : text_(std::move(text)), then_(then) {
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+    }
+
+private:
+    int_type underflow() override {
+        if (then_ == Then::Fail) throw std::ios_base::failure("the device is gone");
+        if (then_ == Then::End) return traits_type::eof();
+        zeros_.assign(4096, '\0');
+        setg(zeros_.data(), zeros_.data(), zeros_.data() + zeros_.size());
+        return 0;
+    }
+    std::string text_, zeros_;
+    Then then_;
+};
+
+// A read that fails partway is a fault naming the line it reached, never the script's end;
+// a line longer than any command is refused once its bound is read, so an endless line
+// costs no memory.
+TEST(ScriptRead, ReadErrorsAndOverlongLinesNameTheirLine) {
+    using Then = Source::Then;
+    const std::string longest(runner::kMaxScriptLine, 'x');
+    const struct {
+        std::string text;
+        Then then;
+        int line;  // 0: read whole
+        const char* says;
+    } cases[] = {
+        {"wait 1\nwait 2\n", Then::End, 0, ""},
+        {"wait 1\nwait 2", Then::End, 0, ""},               // no newline at the end
+        {"#" + longest.substr(1) + "\nwait 1\n", Then::End, 0, ""},  // just within the bound
+        {"#" + longest.substr(1), Then::End, 0, ""},
+        {"wait 1\n#" + longest + "\n", Then::End, 2, "longer than 65536 bytes"},
+        {"wait 1\nwait 2\n", Then::Fail, 3, "read error"},
+        {"wait 1\nwa", Then::Fail, 2, "read error"},
+        {"", Then::Fail, 1, "read error"},
+        {"wait 1\n", Then::Zeros, 2, "longer than"},
+    };
+    for (const auto& c : cases) {
+        Source source(c.text, c.then);
+        std::istream in(&source);
+        std::string message;
+        int line = 0;
+        try {
+            (void)runner::parseScript(in);
+        } catch (const runner::ScriptError& e) {
+            line = e.line;
+            message = e.what();
+        }
+        const std::string shown = c.text.substr(0, 40) + " then " + std::to_string(int(c.then));
+        EXPECT_EQ(line, c.line) << shown << ": " << message;
+        EXPECT_NE(message.find(c.says), std::string::npos) << shown << ": " << message;
+        EXPECT_LT(message.size(), 200u) << shown;
+    }
+}
+
+TEST(ScriptRead, AFolderReadAsAScriptIsAReadError) {
+    std::ifstream folder(testing::TempDir());
+    ASSERT_TRUE(folder.is_open());
+    try {
+        (void)runner::parseScript(folder);
+        ADD_FAILURE() << "a folder read as an empty script";
+    } catch (const runner::ScriptError& e) {
+        EXPECT_EQ(e.line, 1);
+        EXPECT_NE(std::string(e.what()).find("read error"), std::string::npos) << e.what();
+    }
+}
+
+// However long the bad word, the refusal quotes only its start and says how long it was.
+TEST(ScriptRead, RefusalsQuoteAShortPartOfALongWord) {
+    const std::string word(60000, '7');
+    const struct {
+        std::string text;
+        int line;
+    } cases[] = {
+        {"wait 1\n" + std::string(60000, 'j') + " 1 2\n", 2},  // unknown command
+        {"wait " + word + "\n", 1},                         // out of range
+        {"tap 1 " + word + "x\n", 1},                       // not a number
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        EXPECT_EQ(failingLine(c.text, &message), c.line) << c.text.substr(0, 40);
+        EXPECT_LT(message.size(), 200u) << message.substr(0, 300);
+        EXPECT_NE(message.find(" bytes)"), std::string::npos) << message.substr(0, 300);
+    }
+    const std::string path(60000, 'p');
+    for (const std::string& script : {"tap-node " + path + "\n", "dump " + path + "\n", "key " + path + "\n"}) {
+        std::istringstream in(script);
+        std::ostringstream out;
+        runner::Session session(out);
+        try {
+            runner::runScript(runner::parseScript(in), session);
+            ADD_FAILURE() << script.substr(0, 20) << " ran";
+        } catch (const runner::ScriptError& e) {
+            EXPECT_LT(std::string(e.what()).size(), 200u) << std::string(e.what()).substr(0, 300);
+        }
+    }
+}
+
+TEST(OptionsRead, RefusalsQuoteAShortPartOfALongWord) {
+    std::string flag = "--" + std::string(100000, 'f');
+    std::string seed(100000, '9');
+    std::string seedFlag = "--seed", frameFlag = "--frame", one = "1";
+    const std::vector<std::vector<char*>> cases = {
+        {nullptr, flag.data()},
+        {nullptr, seedFlag.data(), seed.data()},
+        {nullptr, frameFlag.data(), one.data(), seed.data()},
+    };
+    for (auto argv : cases) {
+        std::string name = "clinic";
+        argv[0] = name.data();
+        std::string error;
+        EXPECT_FALSE(runner::parseOptions(int(argv.size()), argv.data(), error));
+        EXPECT_LT(error.size(), 200u) << error.substr(0, 300);
+        EXPECT_NE(error.find(" bytes)"), std::string::npos) << error.substr(0, 300);
+    }
+}
+
 }  // namespace
+
