@@ -6,6 +6,8 @@
 #include <sstream>
 #include <streambuf>
 
+#include "engine/core/director.hpp"
+#include "engine/core/input.hpp"
 #include "runner/options.hpp"
 #include "runner/script.hpp"
 #include "runner/session.hpp"
@@ -230,6 +232,65 @@ TEST(OptionsRead, RefusalsQuoteAShortPartOfALongWord) {
         EXPECT_FALSE(runner::parseOptions(int(argv.size()), argv.data(), error));
         EXPECT_LT(error.size(), 200u) << error.substr(0, 300);
         EXPECT_NE(error.find(" bytes)"), std::string::npos) << error.substr(0, 300);
+    }
+}
+
+// The touches each command queues, in order, with the frame they were queued in.
+struct Touch {
+    engine::InputEvent::Kind kind;
+    engine::Vec2 point;
+    long frame;
+};
+
+std::vector<Touch> touchesOf(const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    runner::Session session(out);
+    std::vector<Touch> touches;
+    long frame = 0;
+    session.beforeFrame = [&] { ++frame; };
+    engine::Director::get().onInputQueued = [&](const engine::InputEvent& e) {
+        touches.push_back({e.kind, e.point, frame});
+    };
+    runner::runScript(runner::parseScript(in), session);
+    engine::Director::get().onInputQueued = nullptr;
+    return touches;
+}
+
+// Each touch command touches where its arguments say: every coordinate differs, so an
+// argument read from the wrong place moves a point.
+TEST(ScriptRun, TouchCommandsTouchWhereTheirArgumentsSay) {
+    using Kind = engine::InputEvent::Kind;
+    const struct {
+        const char* script;
+        Kind kind;
+        int index;  // of the touch looked at; -1 the last
+        engine::Vec2 point;
+        std::size_t touches;
+    } cases[] = {
+        {"down 11 22\n", Kind::TouchBegan, 0, {11, 22}, 1},
+        {"move 33 44\n", Kind::TouchMoved, 0, {33, 44}, 1},
+        {"up 55 66\n", Kind::TouchEnded, 0, {55, 66}, 1},
+        {"tap 77 88\n", Kind::TouchBegan, 0, {77, 88}, 2},
+        {"tap 77 88\n", Kind::TouchEnded, 1, {77, 88}, 2},
+        {"drag 10 20 110 220 0.5\n", Kind::TouchBegan, 0, {10, 20}, 31},
+        {"drag 10 20 110 220 0.5\n", Kind::TouchMoved, 15, {60, 120}, 31},  // half-way
+        {"drag 10 20 110 220 0.5\n", Kind::TouchMoved, -1, {110, 220}, 31},
+        {"drag 300 400 -100 -200 0.1\n", Kind::TouchMoved, -1, {-100, -200}, 7},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Touch> touches = touchesOf(c.script);
+        ASSERT_EQ(touches.size(), c.touches) << c.script;
+        const Touch& t = c.index < 0 ? touches.back() : touches[std::size_t(c.index)];
+        EXPECT_EQ(t.kind, c.kind) << c.script << " touch " << c.index;
+        EXPECT_NEAR(t.point.x, c.point.x, 1e-3) << c.script << " touch " << c.index;
+        EXPECT_NEAR(t.point.y, c.point.y, 1e-3) << c.script << " touch " << c.index;
+    }
+    // A drag moves once a step, each move a frame after the last, and lifts no finger.
+    const std::vector<Touch> drag = touchesOf("drag 0 0 60 60 1\n");
+    for (std::size_t k = 1; k < drag.size(); ++k) {
+        EXPECT_EQ(drag[k].kind, Kind::TouchMoved);
+        EXPECT_EQ(drag[k].frame, long(k));
     }
 }
 
