@@ -137,6 +137,10 @@ AssetCheckReport checkAssets(const std::filesystem::path& dir, const std::vector
     for (const auto& name : names) {
         auto file = dir / name;
         std::error_code ec;
+        if (engine::isFolder(file.string())) {
+            report.unreadable.push_back(name + ": " + engine::kFolderNotFile);
+            continue;
+        }
         if (!std::filesystem::is_regular_file(file, ec)) {
             report.missing.push_back(name);
             continue;

@@ -51,6 +51,10 @@ std::optional<Size> pngHeaderSize(std::string_view b, const std::string& what) {
 std::optional<Size> probePngFile(const std::string& name) {
     const std::string path = assetPath(name);
     if (path.empty()) return std::nullopt;
+    if (isFolder(path)) {
+        pictureFault(name, std::string(kFolderNotFile) + " (" + path + ")");
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         pictureFault(name, "missing (" + path + ")");

@@ -53,7 +53,7 @@ bool writeAll(int fd, const std::string& text) {
 
 }  // namespace
 
-FileSettings::FileSettings(std::filesystem::path file) : file_(std::move(file)) { load(); }
+FileSettings::FileSettings(std::filesystem::path file) : file_(std::move(file)) {}
 
 std::filesystem::path FileSettings::defaultPath() {
     std::filesystem::path base;
@@ -71,7 +71,9 @@ std::filesystem::path FileSettings::defaultPath() {
     return base / kAppFolder / kFileName;
 }
 
-void FileSettings::load() {
+void FileSettings::loadOnce() const {
+    if (loaded_) return;
+    loaded_ = true;
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
     std::ifstream in(file_, std::ios::binary);
@@ -103,7 +105,13 @@ void FileSettings::load() {
     dirty_ = true;
 }
 
+std::map<std::string, int> FileSettings::values() const {
+    loadOnce();
+    return values_;
+}
+
 void FileSettings::setInteger(const std::string& key, int value) {
+    loadOnce();
     if (!storableKey(key)) {
         log("settings " + file_.string() + ": key \"" + key + "\" cannot be stored");
         return;
@@ -115,6 +123,7 @@ void FileSettings::setInteger(const std::string& key, int value) {
 }
 
 void FileSettings::flush() {
+    loadOnce();
     if (dirty_ && write()) dirty_ = false;
     if (onFlush) onFlush();
 }

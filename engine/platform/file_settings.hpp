@@ -2,6 +2,8 @@
 // ($XDG_DATA_HOME, else ~/.local/share, then smile-clinic/settings). setInteger changes
 // memory only; flush writes the whole file to a temporary file beside it and renames it over
 // the old one, so a crash leaves either the old file or the new one, never a torn one.
+// The file is read when the store is first used, not when it is made, so its faults are told
+// wherever the program's log goes by then (a window run's JSON lines), as write faults are.
 // A corrupt file is reported once when read and replaced by the next flush.
 #pragma once
 
@@ -27,15 +29,17 @@ public:
 
     void setInteger(const std::string& key, int value) override;
     void flush() override;
-    [[nodiscard]] std::map<std::string, int> values() const override { return values_; }
+    [[nodiscard]] std::map<std::string, int> values() const override;
 
 private:
-    void load();
+    void loadOnce() const;
     [[nodiscard]] bool write() const;
 
     std::filesystem::path file_;
-    std::map<std::string, int> values_;
-    bool dirty_ = false;
+    // Read on first use; loading fills them from a const call too.
+    mutable bool loaded_ = false;
+    mutable std::map<std::string, int> values_;
+    mutable bool dirty_ = false;
 };
 
 }  // namespace engine

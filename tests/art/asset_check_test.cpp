@@ -10,6 +10,9 @@
 
 #include "art/asset_check.hpp"
 #include "art/manifest.hpp"
+#include "engine/assets/asset_files.hpp"
+#include "engine/assets/png_header.hpp"
+#include "engine/core/log.hpp"
 
 namespace {
 
@@ -128,6 +131,33 @@ TEST_F(AssetCheckFolder, FilesCutShortAreNamedWithTheirFault) {
     }
     for (const char* whole : kWhole)
         EXPECT_FALSE(contains(report.unreadable, std::string(whole) + ":")) << whole;
+}
+
+// A folder where a file should be is told in the same words by the check and by the game's
+// readers (the picture's size probe and the file reader).
+TEST_F(AssetCheckFolder, AFolderInPlaceOfAFileIsToldAlikeByTheCheckAndTheGame) {
+    for (const char* name : {"Chair.png", "S1RtnDstPar.plist", "girl_1.json"})
+        std::filesystem::create_directories(dir / name);
+    const auto report = art::checkAssets(dir);
+    engine::setAssetDir(dir.string());
+    const struct {
+        const char* name;
+        bool probed;  // a picture: its size is probed from its header first
+    } cases[] = {{"Chair.png", true}, {"S1RtnDstPar.plist", false}, {"girl_1.json", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(contains(report.unreadable, std::string(c.name) + ": " + engine::kFolderNotFile));
+        EXPECT_FALSE(contains(report.missing, c.name));
+        engine::LogCollector log;
+        if (c.probed) EXPECT_FALSE(engine::probePngFile(c.name));
+        EXPECT_FALSE(engine::readAssetFile(c.name));
+        const auto lines = log.take();
+        ASSERT_EQ(lines.size(), c.probed ? 2u : 1u);
+        for (const auto& line : lines) {
+            EXPECT_NE(line.find(std::string(c.name) + ": " + engine::kFolderNotFile), std::string::npos) << line;
+        }
+    }
+    engine::setAssetDir("");
 }
 
 TEST(AssetCheck, ExtraNamesAreCheckedToo) {
