@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include <unistd.h>
 
@@ -158,6 +159,51 @@ TEST_F(AssetCheckFolder, AFolderInPlaceOfAFileIsToldAlikeByTheCheckAndTheGame) {
         }
     }
     engine::setAssetDir("");
+}
+
+// The size index is optional, but one that is there is read as the game reads it: every
+// fault the game would log is named, with its line.
+TEST_F(AssetCheckFolder, TheSizeIndexIsReadAsTheGameReadsIt) {
+    const std::string good = generated("picture-sizes.tsv");
+    ASSERT_FALSE(good.empty());
+    std::mt19937 random(23);
+    std::string noise(20000, '\0');
+    for (char& byte : noise) byte = char(random());
+    const int lines = int(std::count(good.begin(), good.end(), '\n'));
+    const struct {
+        const char* what;
+        std::string text;  // "": no index
+        std::string says;  // "": not named
+    } cases[] = {
+        {"none", "", ""},
+        {"the generated one", good, ""},
+        {"the header alone", good.substr(0, good.find('\n') + 1), ""},
+        {"a junk line", good + "junk\n", "picture-sizes.tsv: 1 bad line(s), the first is line " +
+                                              std::to_string(lines + 1) + ": not a name, a width"},
+        {"a huge size", good + "huge.png\t9000\t10\t5\n", "a size beyond 8192 pixels"},
+        {"random bytes", noise, "picture-sizes.tsv: "},
+        {"random bytes", noise, "the first is line 1: not the header"},
+        {"no header", good.substr(good.find('\n') + 1), "the first is line 1: not the header"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir / "picture-sizes.tsv");
+        if (!c.text.empty()) write("picture-sizes.tsv", c.text);
+        const auto report = art::checkAssets(dir);
+        std::string line;
+        for (const auto& u : report.unreadable)
+            if (u.rfind("picture-sizes.tsv:", 0) == 0) line = u;
+        if (c.says.empty()) {
+            EXPECT_EQ(line, "");
+        } else {
+            EXPECT_NE(line.find(c.says), std::string::npos) << line;
+            EXPECT_LT(line.size(), 300u) << line;
+        }
+        EXPECT_FALSE(contains(report.missing, "picture-sizes.tsv"));
+    }
+    std::filesystem::remove(dir / "picture-sizes.tsv");
+    std::filesystem::create_directories(dir / "picture-sizes.tsv");
+    EXPECT_TRUE(contains(art::checkAssets(dir).unreadable, std::string("picture-sizes.tsv: ") + engine::kFolderNotFile));
 }
 
 TEST(AssetCheck, ExtraNamesAreCheckedToo) {
