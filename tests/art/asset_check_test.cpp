@@ -57,7 +57,9 @@ TEST_F(AssetCheckFolder, NamesEachBrokenFileAndEveryAbsentOne) {
         {"loading.png", goodPng, true},  // the page of loading.atlas
         {"LvlTick.png", "not a picture at all", false},
         {"Indication.png", goodPng.substr(0, 12), false},  // cut short inside the header
-        {"ToolFin_5.plist", "<plist><dict><key>duration</key><real>1</real></dict></plist>", true},
+        {"ToolFin_5.plist", generated("ToolFin_5.plist"), true},
+        // read, but shown otherwise than its author saw: a hundred particles, no picture
+        {"TethBrshPar.plist", "<plist><dict><key>duration</key><real>1</real></dict></plist>", false},
         {"S1RtnDstPar.plist", "<plist><dict><key>duration", false},
         {"loading.json", R"({"bones":[{"name":"root"}]})", true},
         {"girl_1.json", R"({"bones":[)", false},
@@ -74,6 +76,7 @@ TEST_F(AssetCheckFolder, NamesEachBrokenFileAndEveryAbsentOne) {
         EXPECT_EQ(contains(report.unreadable, std::string(c.name) + ":"), !c.readable) << c.name;
         EXPECT_FALSE(contains(report.missing, c.name)) << c.name;
     }
+    EXPECT_TRUE(contains(report.unreadable, "TethBrshPar.plist: leaves out maxParticles, particleLifespan"));
     EXPECT_TRUE(contains(report.missing, "Char1Sit.png"));
     const auto names = art::expectedAssetNames();
     const bool withSounds = std::find(names.begin(), names.end(), "BGSound.mp3") != names.end();
