@@ -53,6 +53,32 @@ bool writeAll(int fd, const std::string& text) {
 
 }  // namespace
 
+SettingsText parseSettingsText(std::string_view text) {
+    SettingsText out;
+    int lineNo = 0;
+    while (!text.empty()) {
+        ++lineNo;
+        const auto end = text.find('\n');
+        const std::string line(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty()) continue;
+        std::string key;
+        int value = 0;
+        if (const char* fault = lineFault(line, key, value)) {
+            if (out.badLines++ == 0) out.firstFault = "line " + std::to_string(lineNo) + ": " + fault;
+            continue;
+        }
+        out.values[key] = value;
+    }
+    return out;
+}
+
+std::string settingsText(const std::map<std::string, int>& values) {
+    std::string text;
+    for (const auto& [key, value] : values) text += key + "=" + std::to_string(value) + "\n";
+    return text;
+}
+
 FileSettings::FileSettings(std::filesystem::path file) : file_(std::move(file)) {}
 
 std::filesystem::path FileSettings::defaultPath() {
@@ -84,24 +110,12 @@ void FileSettings::loadOnce() const {
         dirty_ = true;
         return;
     }
-    std::string line, firstFault;
-    int lineNo = 0, badLines = 0;
-    while (std::getline(text, line)) {
-        ++lineNo;
-        if (line.empty()) continue;
-        std::string key;
-        int value = 0;
-        if (const char* fault = lineFault(line, key, value)) {
-            if (badLines++ == 0) firstFault = "line " + std::to_string(lineNo) + ": " + fault;
-            continue;
-        }
-        values_[key] = value;
-    }
-    if (badLines == 0) return;
+    SettingsText read = parseSettingsText(text.str());
+    values_ = std::move(read.values);
+    if (read.badLines == 0) return;
     const std::string more =
-        badLines > 1 ? " (and " + std::to_string(badLines - 1) + " more bad lines)" : "";
-    log("settings " + file_.string() + ": corrupt, " + firstFault + more +
-        "; it will be replaced");
+        read.badLines > 1 ? " (and " + std::to_string(read.badLines - 1) + " more bad lines)" : "";
+    log("settings " + file_.string() + ": corrupt, " + read.firstFault + more + "; it will be replaced");
     dirty_ = true;
 }
 
@@ -136,8 +150,7 @@ bool FileSettings::write() const {
         log("settings " + folder.string() + ": cannot create the folder: " + ec.message());
         return false;
     }
-    std::string text;
-    for (const auto& [key, value] : values_) text += key + "=" + std::to_string(value) + "\n";
+    const std::string text = settingsText(values_);
 
     auto temp = file_;
     temp += kTempSuffix;

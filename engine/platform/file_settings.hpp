@@ -9,10 +9,24 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <string>
+#include <string_view>
 
 #include "engine/core/settings.hpp"
 
 namespace engine {
+
+// A settings file's text: "key=value" lines of whole numbers. Bad lines are left out,
+// counted, and the first named with its fault.
+struct SettingsText {
+    std::map<std::string, int> values;
+    int badLines = 0;
+    std::string firstFault;  // "line 2: no '='"
+};
+[[nodiscard]] SettingsText parseSettingsText(std::string_view text);
+// The text a flush writes for `values`, which parseSettingsText reads back as they are.
+[[nodiscard]] std::string settingsText(const std::map<std::string, int>& values);
 
 class FileSettings : public SettingsStore {
 public:
