@@ -153,7 +153,9 @@ TEST_F(AssetCheckFolder, AFolderInPlaceOfAFileIsToldAlikeByTheCheckAndTheGame) {
         EXPECT_TRUE(contains(report.unreadable, std::string(c.name) + ": " + engine::kFolderNotFile));
         EXPECT_FALSE(contains(report.missing, c.name));
         engine::LogCollector log;
-        if (c.probed) EXPECT_FALSE(engine::probePngFile(c.name));
+        if (c.probed) {
+            EXPECT_FALSE(engine::probePngFile(c.name));
+        }
         EXPECT_FALSE(engine::readAssetFile(c.name));
         const auto lines = log.take();
         ASSERT_EQ(lines.size(), c.probed ? 2u : 1u);

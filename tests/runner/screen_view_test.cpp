@@ -72,7 +72,9 @@ TEST(VisibleNode, FindsOnlyWhatAChildCouldSee) {
     for (const auto& c : cases) {
         const engine::Node* n = runner::visibleNode(c.name);
         EXPECT_EQ(n != nullptr, c.found) << c.name;
-        if (n) EXPECT_EQ(n->name(), c.name);
+        if (n) {
+            EXPECT_EQ(n->name(), c.name);
+        }
     }
     director.reset();
 }
