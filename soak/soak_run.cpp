@@ -157,8 +157,10 @@ RunResult runInChild(const std::function<RunResult()>& run) {
     RunResult r = receive(fds[0]);
     close(fds[0]);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    pid_t waited = 0;
+    do waited = waitpid(child, &status, 0);
+    while (waited < 0 && errno == EINTR);
+    if (waited < 0) return {Outcome::Crashed, r.seconds, r.inputs, "the run's process was lost"};
     // What the child said counts only if it also ended cleanly: a crash while it was
     // leaving (a sanitizer's report at exit) is still a crash.
     if (std::string fault = childFault(status); !fault.empty()) {
