@@ -254,7 +254,7 @@ Vec2 Surgery4::lowered(Vec2 p) const { return p - Vec2{0, static_cast<float>(Too
 // ---- keys, voice ---------------------------------------------------------------------------
 
 void Surgery4::onKeyReleased(Key key) {
-    if (key == Key::Back) op::openBackKeyPopup();
+    if (key == Key::Back) buttons_.openBackKeyPopup();
 }
 
 void Surgery4::replace(float) {
