@@ -37,6 +37,8 @@ constexpr float kPokeHeight = 0.85f;      // of the screen: above the patient, b
 
 engine::Scene* running() { return engine::Director::get().runningScene(); }
 std::string runningName() { return running() ? running()->name() : std::string(); }
+// The running scene is of that class (asked every frame: no name is copied).
+bool runningIs(const std::string& name) { return running() && running()->name() == name; }
 double now() { return engine::Director::get().time(); }
 
 // The operation being played: the lowest operation scene on the stack (a popup or the
@@ -55,24 +57,6 @@ const engine::Node* visibleNode(const std::string& name) {
     if (!running()) return nullptr;
     const engine::Node* n = running()->findByName(name);
     return onScreen(n) ? n : nullptr;
-}
-
-// What a child sees change as work goes on: pictures, fading, showing and shrinking. Where
-// things are is left out, since the tool in hand follows the finger, and so is whatever is
-// animating by itself (tears, blinking, pulsing buttons).
-std::size_t workSignature() {
-    std::size_t h = 0;
-    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
-    if (!running()) return h;
-    forEachNode(*running(), [&](const engine::Node& n) {
-        if (nodeAs<HintHand>(n) || n.numberOfRunningActions() > 0) return;
-        mix(static_cast<std::size_t>(n.opacity()));
-        mix(n.isVisible());
-        mix(static_cast<std::size_t>(std::lround(n.scaleX() * 100)));
-        if (auto* sprite = nodeAs<engine::Sprite>(n))
-            mix(std::hash<std::string>{}(sprite->pictureName()));
-    });
-    return h;
 }
 
 // What a hand shows, to tell a new phase from the same hint shown again.
@@ -155,7 +139,7 @@ void Autoplay::shoot(const std::string& label) {
 bool Autoplay::waitForScene(const std::string& name, double limit) {
     const double end = now() + limit;
     while (now() < end) {
-        if (runningName() == name && !engine::Director::get().isFading()) return true;
+        if (runningIs(name) && !engine::Director::get().isFading()) return true;
         frames(1);
     }
     return false;
@@ -197,19 +181,21 @@ void Autoplay::holdUntilHintChanges(const HintHand* shown, Vec2 centre) {
     float radius = kCircleStart, angle = 0;
     Vec2 finger = centre;
     std::size_t seen = workSignature();
-    while (now() < end && runningName() == scene) {
+    while (now() < end && runningIs(scene)) {
         frames(1);
         const HintHand* hint = shownHint();
         if (!hint) sawGone = true;
         else if (sawGone || !sameHint(hint, shown)) break;
-        const std::size_t work = workSignature();
-        if (work == seen) radius = std::min(kCircleMax, radius + kCircleGrowth);
-        seen = work;
+        if (radius < kCircleMax) {  // at its widest nothing can change it: no need to look
+            const std::size_t work = workSignature();
+            if (work == seen) radius = std::min(kCircleMax, radius + kCircleGrowth);
+            seen = work;
+        }
         angle += kCircleTurn;
         finger = centre + Vec2{std::cos(angle), std::sin(angle)} * radius;
         move(finger);
     }
-    const bool progressed = sawGone || runningName() != scene;
+    const bool progressed = sawGone || !runningIs(scene);
     attempt_ = progressed ? 0 : attempt_ + 1;
     up(finger);
     frames(1);
@@ -223,7 +209,7 @@ void Autoplay::rub(const ChildRub& at) {
     float angle = 0;
     Vec2 finger = at.at;
     down(finger);
-    while (now() < end && runningName() == scene) {
+    while (now() < end && runningIs(scene)) {
         frames(1);
         if (shownHint() || !running() || !childRub(*running())) break;
         angle += kCircleTurn;
@@ -386,7 +372,7 @@ bool Autoplay::reachWaitingRoom(double limit) {
 bool Autoplay::enterOperation(int op, double limit) {
     const std::string picture = bubblePicture(op);
     const double end = now() + limit;
-    while (now() < end && runningName() == "LevelScreen") {
+    while (now() < end && runningIs("LevelScreen")) {
         for (int i = 1; i <= 4; ++i) {
             auto* bubble = dynamic_cast<const engine::Sprite*>(
                 visibleNode(indexed("bubbles", i)));
