@@ -180,14 +180,14 @@ void Autoplay::holdUntilHintChanges(const HintHand* shown, Vec2 centre) {
     bool sawGone = false;
     float radius = kCircleStart, angle = 0;
     Vec2 finger = centre;
-    std::size_t seen = workSignature();
+    std::uint64_t seen = workSignature();
     while (now() < end && runningIs(scene)) {
         frames(1);
         const HintHand* hint = shownHint();
         if (!hint) sawGone = true;
         else if (sawGone || !sameHint(hint, shown)) break;
         if (radius < kCircleMax) {  // at its widest nothing can change it: no need to look
-            const std::size_t work = workSignature();
+            const std::uint64_t work = workSignature();
             if (work == seen) radius = std::min(kCircleMax, radius + kCircleGrowth);
             seen = work;
         }

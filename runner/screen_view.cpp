@@ -10,15 +10,15 @@ namespace runner {
 namespace {
 
 // std::lround's answer (halves away from zero), without the library call.
-long roundedToWhole(float v) {
-    long whole = static_cast<long>(v);                       // toward zero
+std::int64_t roundedToWhole(float v) {
+    std::int64_t whole = static_cast<std::int64_t>(v);       // toward zero
     const float rest = v - static_cast<float>(whole);         // exact
     if (rest >= 0.5f) ++whole;
     if (rest <= -0.5f) --whole;
     return whole;
 }
 
-void mix(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
+void mix(std::uint64_t& h, std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
 
 // One frame's reading of the running scene. The key is the frame and the screen's version:
 // a new run starts its frames again, but the version only ever grows.
@@ -26,7 +26,7 @@ struct ScreenReading {
     std::uint64_t frame = ~0ull, version = ~0ull;
     bool hasHint = false, hasSignature = false;
     const HintHand* hint = nullptr;
-    std::size_t signature = 0;
+    std::uint64_t signature = 0;
 };
 
 [[nodiscard]] const engine::Node& rootOf(const engine::Node& n) {
@@ -65,12 +65,11 @@ void lastHandShown(const engine::Node& n, const HintHand*& found) {
 
 // A picture counts by the picture itself: one per file name. Most nodes are plain sprites,
 // known by their class at once.
-void readSignature(const engine::Node& n, std::size_t& h) {
+void readSignature(const engine::Node& n, std::uint64_t& h) {
     if (!asHand(n) && n.numberOfRunningActions() == 0) {
         const auto hundredths = static_cast<std::uint32_t>(roundedToWhole(n.scaleX() * 100));
-        mix(h, static_cast<std::size_t>(hundredths) << 32 |
-                   static_cast<std::size_t>(n.isVisible()) << 8 |
-                   static_cast<std::size_t>(n.opacity()));
+        mix(h, std::uint64_t{hundredths} << 32 | std::uint64_t{n.isVisible()} << 8 |
+                   static_cast<std::uint64_t>(n.opacity()));
         const engine::Sprite* sprite = &typeid(n) == &typeid(engine::Sprite)
                                            ? static_cast<const engine::Sprite*>(&n)
                                            : nodeAs<engine::Sprite>(n);
@@ -101,7 +100,7 @@ const HintHand* shownHint() {
     return now.hint;
 }
 
-std::size_t workSignature() {
+std::uint64_t workSignature() {
     ScreenReading& now = reading();
     if (!now.hasSignature) {
         now.signature = 0;

@@ -1,6 +1,7 @@
 // What the autoplay and its finders may read: what a child could see on the screen.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -75,7 +76,7 @@ template <class T>
 //
 // Both are read off one walk of the running scene, made at most once a frame: the screen
 // does not change between two steps of the clock.
-[[nodiscard]] std::size_t workSignature();
+[[nodiscard]] std::uint64_t workSignature();  // 64 bits on every platform
 
 // "Surgery1" to "Surgery4", the scene of each operation.
 [[nodiscard]] inline std::string operationScene(int op) { return "Surgery" + std::to_string(op); }

@@ -181,7 +181,7 @@ TEST_F(ScreenTest, TheWorkSignatureChangesWithWhatAChildSeesChange) {
         pulsing->runAction(engine::repeatForever(
             engine::sequence(engine::scaleTo(0.2, 0.8f), engine::scaleTo(0.2, 1.0f))));
         session.frames(1);
-        const std::size_t before = runner::workSignature();
+        const std::uint64_t before = runner::workSignature();
         EXPECT_EQ(runner::workSignature(), before) << "the same frame reads the same";
         c.change(*this, *work, *pulsing);
         EXPECT_EQ(runner::workSignature() != before, c.seen);
