@@ -76,15 +76,20 @@ bool sameHint(const HintHand* a, const HintHand* b) {
 
 // ---- the finger and the clock ----------------------------------------------------------
 
+bool Autoplay::framesLeft(long n) const {
+    return now() + static_cast<double>(n) * kStep <= deadline_ + kTimeSlack;
+}
+
 void Autoplay::frames(long n) {
     for (long k = 0; k < n; ++k) {
-        const long needed = fingerDown_ ? 2 : 1;  // a finger down needs a frame to lift in
-        if (now() + static_cast<double>(needed) * kStep > deadline_ + kTimeSlack) throw OutOfTime{};
+        if (!framesLeft(fingerDown_ ? 2 : 1)) throw OutOfTime{};  // a finger down needs a frame to lift in
         session_.frames(1);
     }
 }
 
+// A finger goes down only with a frame to touch in and one to lift it in.
 void Autoplay::down(Vec2 p) {
+    if (!framesLeft(2)) throw OutOfTime{};
     session_.down(p);
     fingerDown_ = true;
     finger_ = p;

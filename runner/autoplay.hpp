@@ -54,6 +54,7 @@ private:
     struct OutOfTime {};
     // The finger and the clock, as the autoplay's gestures use them: past the deadline a
     // step throws OutOfTime, keeping one frame back for lifting a finger that is down.
+    [[nodiscard]] bool framesLeft(long n) const;
     void frames(long n);
     void down(engine::Vec2 p);
     void move(engine::Vec2 p);
