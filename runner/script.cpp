@@ -90,7 +90,8 @@ const std::map<std::string, Run>& actions() {
         {"autoplay", [](const Command& c, Session& s) {
              const OperationResult r = Autoplay(s).playCurrent(num(c, 0));
              s.events().emit("autoplay", {{"op", r.op}, {"finished", r.finished},
-                                          {"seconds", round3(r.seconds)}, {"touches", r.touches}});
+                                          {"seconds", round3(r.seconds)}, {"touches", r.touches},
+                                          {"budgetEnded", r.budgetEnded}});
          }},
     };
     return table;
