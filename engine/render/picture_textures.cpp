@@ -2,13 +2,12 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "engine/core/argb.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/picture.hpp"
+#include "engine/render/atlas_pages.hpp"
 
 namespace engine {
 
@@ -21,32 +20,6 @@ void PictureTextures::listen() {
     if (listener_ < 0)
         listener_ = PictureCache::get().addReleaseListener([this](const Picture& p) { drop(p); });
 }
-
-namespace {
-
-// The whole texels a source rectangle reaches, within the image (as the software renderer
-// takes them).
-PixelBox texelsOf(const Rect& part, const Image& img) {
-    const int x0 = std::clamp(int(std::floor(part.minX())), 0, img.width - 1);
-    const int y0 = std::clamp(int(std::floor(part.minY())), 0, img.height - 1);
-    const int x1 = std::clamp(int(std::ceil(part.maxX())), x0 + 1, img.width);
-    const int y1 = std::clamp(int(std::ceil(part.maxY())), y0 + 1, img.height);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-Image texelsIn(const Image& img, const PixelBox& box) {
-    Image out;
-    out.width = box.width;
-    out.height = box.height;
-    out.argb.reserve(std::size_t(box.width) * std::size_t(box.height));
-    for (int y = box.y; y < box.y + box.height; ++y) {
-        const auto row = img.argb.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(img.width) + std::size_t(box.x));
-        out.argb.insert(out.argb.end(), row, row + box.width);
-    }
-    return out;
-}
-
-}  // namespace
 
 TexturePlace PictureTextures::textureFor(const Picture& picture, SDL_Renderer* renderer) {
     if (auto it = textures_.find(&picture); it != textures_.end()) return it->second.place;
@@ -72,7 +45,7 @@ TexturePlace PictureTextures::textureFor(const Picture& picture, const Rect& par
     std::vector<std::pair<PixelBox, Entry>>& known = parts_[&picture];
     const Image& img = picture.image();
     if (img.width <= 0 || img.height <= 0) return {};
-    const PixelBox texels = texelsOf(part, img);
+    const PixelBox texels = texelsReached(part, img.width, img.height);
     for (const auto& [box, entry] : known)
         if (box == texels) return entry.place;
     std::optional<Entry> entry = upload(texelsIn(img, texels), renderer);

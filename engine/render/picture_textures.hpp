@@ -3,10 +3,8 @@
 // goes when the picture cache lets the picture's pixels go (a scene left long ago) or when
 // the window closes. Small pictures share the pages of a TextureAtlas, so that quads in a
 // row showing different small pictures still go to SDL in one call. A quad showing a part of
-// a picture (a skeleton's part on its page, a sprite frame on a sheet) reads a place of that
-// part's own, ringed by copies of its edge texels, so that filtering at the part's edges
-// reads its own colours, not its neighbours on the picture: as the software renderer pads a
-// part. Only the window's own code includes this header.
+// a picture reads a place of that part's own (see texelsReached). Only the window's own code
+// includes this header.
 #pragma once
 
 #include <optional>
