@@ -12,6 +12,7 @@
 #include "engine/core/input.hpp"
 #include "engine/core/layer.hpp"
 #include "engine/render/sdl_window.hpp"
+#include "engine/render/software_renderer.hpp"
 #include "render_support.hpp"
 
 using namespace engine;
@@ -598,6 +599,10 @@ constexpr int kPicW = 96, kPicH = 72;
 constexpr PixelBox kShownBox{19, 13, 52, 42};
 constexpr int kRampStep = 8;  // what a channel may change from one texel to the next
 constexpr int kCornerPixels = 4;  // SDL's rounding of a turned quad's corners, at most
+// SDL's software renderer samples the nearest texel where the headless renderer filters:
+// the picture's soft edges differ in a band a few pixels wide. A part read from the wrong
+// texels, or a picture in the wrong place, differs over ten times as much.
+constexpr float kSdlSamplingShare = 0.02f;
 
 class CutPictureLoader : public PictureLoader {
 public:
@@ -687,6 +692,24 @@ int unexplained(const Image& a, const Image& b, int tolerance) {
     return lost(a, b) + lost(b, a);
 }
 
+// The frame as the headless renderer draws it at the size of the window's frame.
+Image headlessFrame(const DrawList& list, Rect viewport) {
+    SoftwareRenderer renderer(int(viewport.size.width), int(viewport.size.height), {768, 1024});
+    renderer.render(list);
+    return renderer.image();
+}
+
+// The part of a window's shot that shows the frame (without the bars).
+Image viewportOf(const Image& shot, Rect viewport) {
+    Image out;
+    out.width = int(viewport.size.width);
+    out.height = int(viewport.size.height);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            out.argb.push_back(shot.argb[std::size_t((y + int(viewport.minY())) * shot.width + x + int(viewport.minX()))]);
+    return out;
+}
+
 const PictureCase kPictureCases[] = {
     {"as it is, away from the origin", Rect(0, 0, kPicW, kPicH), Rect(300, 500, 96, 72), 0, false, false, {}},
     {"blown up", Rect(0, 0, kPicW, kPicH), Rect(100, 300, 480, 360), 0, false, false, {}},
@@ -706,6 +729,7 @@ const PictureCase kPictureCases[] = {
 // a marker moved. Our renderer draws the same pixels; SDL's software renderer, standing in
 // for a GPU here, rounds its quads' corners to whole pixels, so a quad moved onto the kept
 // pixels may sample one texel over at a texel's edge (a ramp step, or the edge's margin).
+// Each shot is also held against the headless renderer's frame.
 TEST_P(DrawingPaths, ACutPictureDrawsWhereTheWholeOneDid) {
     PictureCache::get().setLoader(std::make_shared<CutPictureLoader>());
     const bool decode = window.needsDecodedPictures();
@@ -728,6 +752,12 @@ TEST_P(DrawingPaths, ACutPictureDrawsWhereTheWholeOneDid) {
             if (!GetParam()) EXPECT_EQ(differ, 0) << "worst by " << worst;
             EXPECT_LE(unexplained(shots[0][step], shots[1][step], kRampStep), GetParam() ? kCornerPixels : 0)
                 << differ << " differ, worst by " << worst;
+            // And what the headless renderer draws of the whole picture: a reference that
+            // shares no texture code with the window, so a fault there cannot cancel out.
+            const Image reference = headlessFrame(frameWith("whole.png", c, true, step ? 700 : 600), window.viewport());
+            const Image shown = viewportOf(shots[1][step], window.viewport());
+            const int most = GetParam() ? int(kSdlSamplingShare * float(shown.width * shown.height)) : 0;
+            EXPECT_LE(unexplained(shown, reference, kRampStep), most) << "against headless";
         }
     }
     PictureCache::get().setLoader(nullptr);

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,6 +92,7 @@ struct WindowPath {
     bool sdlDrawing;     // SDL draws the quads from textures, as on a graphics card
     int every;           // frames drawn: every one, or every Nth where drawing is slow
 };
+void PrintTo(const WindowPath& p, std::ostream* os) { *os << p.name; }
 
 class WindowFrames : public ::testing::TestWithParam<WindowPath> {
 protected:
