@@ -4,8 +4,9 @@
 // headless screenshot of the same moment of the same script, tile by tile, so that one
 // picture drawn wrong, cut or left out fails it even when the whole frame's mean is small.
 // Every way the window draws: SDL's software renderer and OpenGL (our renderer drawing the
-// changed boxes, OpenGL putting up only those), and OpenGL drawing the pictures from its
-// textures and atlas pages as on a graphics card.
+// changed boxes, OpenGL putting up only those: the frame on screen is made of many partial
+// presents), and OpenGL drawing the pictures from its textures and atlas pages as on a
+// graphics card.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -91,6 +92,7 @@ struct WindowPath {
     const char* driver;  // SDL_RENDER_DRIVER
     bool sdlDrawing;     // SDL draws the quads from textures, as on a graphics card
     int every;           // frames drawn: every one, or every Nth where drawing is slow
+    bool changedBoxesOnly;  // the window puts up only the boxes that changed
 };
 void PrintTo(const WindowPath& p, std::ostream* os) { *os << p.name; }
 
@@ -169,6 +171,8 @@ TEST_P(WindowFrames, EveryMomentOfTheTourShowsWhatTheHeadlessRendererDraws) {
                         out.string());
     const std::string window = x->findWindow("Smile Clinic moments", kStartSeconds);
     ASSERT_FALSE(window.empty());
+    const std::string boxes = std::string("changed boxes only: ") + (path.changedBoxesOnly ? "yes" : "no");
+    ASSERT_TRUE(xtest::eventually(5, [&] { return printed(out, boxes); })) << "not " << boxes;
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(xtest::eventually(kMomentSeconds, [&] { return printed(out, "held " + name); }));
@@ -199,7 +203,7 @@ TEST_P(WindowFrames, EveryMomentOfTheTourShowsWhatTheHeadlessRendererDraws) {
 
 INSTANTIATE_TEST_SUITE_P(Window, WindowFrames,
                          // OpenGL drawing every quad on Mesa's llvmpipe takes 20 ms a frame.
-                         ::testing::Values(WindowPath{"software", "software", false, 1},
-                                           WindowPath{"opengl", "opengl", false, 1},
-                                           WindowPath{"opengl_textures", "opengl", true, 4}),
+                         ::testing::Values(WindowPath{"software", "software", false, 1, false},
+                                           WindowPath{"opengl", "opengl", false, 1, true},
+                                           WindowPath{"opengl_textures", "opengl", true, 4, false}),
                          [](const ::testing::TestParamInfo<WindowPath>& p) { return std::string(p.param.name); });

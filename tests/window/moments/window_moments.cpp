@@ -2,7 +2,8 @@
 // every frame (or every Nth) drawn as the window draws it (only where it changed), as fast
 // as it can, and holds each
 // `screenshot NAME` moment on screen: it prints "held NAME" and waits for SIGUSR1 before it
-// goes on, repainting when the window is uncovered. The window tests read the held frames
+// goes on, repainting when the window is uncovered. Its first line says whether the window
+// puts up only the boxes that changed. The window tests read the held frames
 // off the X server and hold them against the headless screenshots of the same script.
 // SDL_RENDER_DRIVER chooses the renderer as for the game; --sdl-drawing has SDL draw the
 // quads from its textures (the graphics card's way) where our renderer would draw them.
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
         return 3;
     }
     window.setInputEnabled(false);
+    std::cout << "changed boxes only: " << (window.presentsChangedBoxesOnly() ? "yes" : "no") << std::endl;
     std::ostringstream events;  // the run's lines are the headless run's: not needed here
     runner::Session session(events);
     Painter painter(window);
