@@ -46,13 +46,6 @@ std::string operationOnStack() {
     return runningName();
 }
 
-// A node of the running scene by name, when a child could see it.
-const engine::Node* visibleNode(const std::string& name) {
-    if (!running()) return nullptr;
-    const engine::Node* n = running()->findByName(name);
-    return onScreen(n) ? n : nullptr;
-}
-
 // What a child sees change as work goes on: pictures, fading, showing and shrinking. Where
 // things are is left out, since the tool in hand follows the finger, and so is whatever is
 // animating by itself (tears, blinking, pulsing buttons).

@@ -18,6 +18,15 @@ const HintHand* shownHint() {
     return found;
 }
 
+const engine::Node* visibleNode(const std::string& name) {
+    const engine::Scene* scene = engine::Director::get().runningScene();
+    const engine::Node* found = scene ? scene->findByName(name) : nullptr;
+    if (!onScreen(found)) return nullptr;
+    for (const engine::Node* above = found->parent(); above; above = above->parent())
+        if (!above->isVisible()) return nullptr;
+    return found;
+}
+
 bool onStack(const std::string& scene) {
     for (const engine::Scene* s : engine::Director::get().sceneStack())
         if (s->name() == scene) return true;

@@ -28,6 +28,10 @@ namespace runner {
     return !box.empty() && screenRect().contains(box.center());
 }
 
+// A node of the running scene by name, when a child could see it: on the screen, and neither
+// it nor any node above it hidden.
+[[nodiscard]] const engine::Node* visibleNode(const std::string& name);
+
 // "name[i]", the names of indexed members.
 [[nodiscard]] inline std::string indexed(const char* name, int i) {
     return std::string(name) + "[" + std::to_string(i) + "]";

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/atlas_pages.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/picture.hpp"
-#include "engine/render/atlas_pages.hpp"
 
 namespace engine {
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/core/director.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/layer.hpp"
-#include "engine/render/sdl_window.hpp"
 #include "engine/render/software_renderer.hpp"
+#include "engine/sdl/sdl_window.hpp"
 #include "render_support.hpp"
 
 using namespace engine;

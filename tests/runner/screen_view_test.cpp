@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/director.hpp"
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
 #include "game/toolkit/generator.hpp"
@@ -38,4 +39,45 @@ TEST(NodeAs, GivesWhatDynamicCastGivesForEveryClass) {
         }
 }
 
+// The autoplay's finder by name answers only for a node a child could see.
+TEST(VisibleNode, FindsOnlyWhatAChildCouldSee) {
+    auto& director = engine::Director::get();
+    director.reset();
+    director.setFrameSize({768, 1024});
+    auto owned = std::make_unique<engine::Scene>("Screen");
+    engine::Scene* scene = owned.get();
+    director.runWithScene(std::move(owned));
+    director.tick(1.0 / 60);
+    auto add = [](engine::Node* parent, const char* name, engine::Vec2 at, engine::Size size, bool shown) {
+        auto node = std::make_unique<engine::Node>();
+        node->setName(name);
+        node->setPosition(at.x, at.y);
+        node->setContentSize(size);
+        node->setVisible(shown);
+        return parent->addChild(std::move(node));
+    };
+    add(scene, "shown", {100, 100}, {50, 50}, true);
+    add(scene, "hidden", {100, 100}, {50, 50}, false);
+    add(scene, "offScreen", {5000, 100}, {50, 50}, true);
+    add(scene, "empty", {100, 100}, {0, 0}, true);
+    add(add(scene, "hiddenBox", {0, 0}, {768, 1024}, false), "inHiddenBox", {100, 100}, {50, 50}, true);
+    add(add(scene, "shownBox", {0, 0}, {768, 1024}, true), "inShownBox", {100, 100}, {50, 50}, true);
+    const struct {
+        const char* name;
+        bool found;
+    } cases[] = {
+        {"shown", true},      {"inShownBox", true}, {"hidden", false},  {"inHiddenBox", false},
+        {"offScreen", false}, {"empty", false},     {"nowhere", false},
+    };
+    for (const auto& c : cases) {
+        const engine::Node* n = runner::visibleNode(c.name);
+        EXPECT_EQ(n != nullptr, c.found) << c.name;
+        if (n) {
+            EXPECT_EQ(n->name(), c.name);
+        }
+    }
+    director.reset();
+}
+
 }  // namespace
+

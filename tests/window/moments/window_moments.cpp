@@ -21,8 +21,8 @@
 #include <thread>
 
 #include "engine/core/director.hpp"
-#include "engine/render/draw_list.hpp"
-#include "engine/render/sdl_window.hpp"
+#include "engine/core/draw_list.hpp"
+#include "engine/sdl/sdl_window.hpp"
 #include "runner/script.hpp"
 #include "runner/session.hpp"
 

@@ -1,13 +1,13 @@
-#include "engine/render/picture_textures.hpp"
+#include "engine/sdl/picture_textures.hpp"
 
 #include <SDL.h>
 
 #include <string>
 
 #include "engine/core/argb.hpp"
+#include "engine/core/atlas_pages.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/picture.hpp"
-#include "engine/render/atlas_pages.hpp"
 
 namespace engine {
 

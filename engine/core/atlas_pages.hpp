@@ -13,7 +13,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/core/picture.hpp"
-#include "engine/render/shelf_packer.hpp"
+#include "engine/core/shelf_packer.hpp"
 
 namespace engine {
 

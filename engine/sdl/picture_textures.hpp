@@ -14,7 +14,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/core/picture.hpp"
-#include "engine/render/texture_atlas.hpp"
+#include "engine/sdl/texture_atlas.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
