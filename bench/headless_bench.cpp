@@ -1,6 +1,7 @@
 // How fast and how big the game runs without a window: idle frames of the cleaning
 // operation, the autoplay's whole tour, the longest frame of the tour (scene builds are
-// frames too), each scene's build, and the memory of tours with screenshots.
+// frames too), each scene's build, the memory of tours with screenshots, and a screenshot's
+// PNG writing against libpng's default settings.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#include <png.h>
+
+#include "engine/assets/png_loader.hpp"
+#include "engine/core/argb.hpp"
 #include "engine/core/director.hpp"
 #include "engine/core/layer.hpp"
 #include "game/app/globals.hpp"
@@ -27,6 +32,7 @@
 #include "game/operations/germs/surgery3.hpp"
 #include "runner/autoplay.hpp"
 #include "runner/session.hpp"
+#include "engine/render/software_renderer.hpp"
 #include "bench/process_memory.hpp"
 
 namespace {
@@ -134,5 +140,62 @@ void TourMemory(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(TourMemory)->Arg(20)->Unit(benchmark::kSecond)->Iterations(1);
+
+// A screenshot of the cleaning operation at work, written by the game's writer and then with
+// libpng's default settings (filters chosen per row, zlib's default level), in turn. Counters:
+// each one's milliseconds, their ratio, the files' size ratio, and whether both decode to the
+// same pixels (1) or not (0).
+double fileBytes(const std::filesystem::path& file) { return double(std::filesystem::file_size(file)); }
+
+bool writeDefaultPng(const engine::Image& image, const std::string& path) {
+    const std::vector<std::uint32_t> straight = engine::straightPixels(image);
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = png_uint_32(image.width);
+    png.height = png_uint_32(image.height);
+    png.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    return png_image_write_to_file(&png, path.c_str(), 0, straight.data(), 0, nullptr) != 0;
+}
+
+void ScreenshotWrite(benchmark::State& state) {
+    std::ostringstream sink;
+    runner::Session session(sink);
+    session.launch();
+    CharNo = 1;
+    engine::Director::get().replaceScene(Surgery1::createScene());
+    session.wait(3);
+    engine::DrawList list;
+    engine::Director::get().render(list);
+    const engine::Size size = engine::Director::get().visibleSize();
+    engine::SoftwareRenderer renderer(int(size.width), int(size.height), size);
+    renderer.render(list);
+    const auto dir = std::filesystem::temp_directory_path() / "clinic-bench-png";
+    std::filesystem::create_directories(dir);
+    const auto game = dir / "game.png", former = dir / "default.png";
+    double gameSeconds = 0, formerSeconds = 0;
+    for (auto _ : state) {
+        const double t0 = threadMicroseconds();
+        engine::writePng(renderer.image(), game.string());
+        const double t1 = threadMicroseconds();
+        writeDefaultPng(renderer.image(), former.string());
+        const double t2 = threadMicroseconds();
+        gameSeconds += (t1 - t0) / 1e6;
+        formerSeconds += (t2 - t1) / 1e6;
+    }
+    const auto readBack = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return engine::decodePng(bytes, file.string());
+    };
+    const auto a = readBack(game), b = readBack(former);
+    const double n = double(state.iterations());
+    state.counters["game_ms"] = 1e3 * gameSeconds / n;
+    state.counters["default_ms"] = 1e3 * formerSeconds / n;
+    state.counters["ratio"] = gameSeconds / formerSeconds;
+    state.counters["size_ratio"] = fileBytes(game) / fileBytes(former);
+    state.counters["same_pixels"] = a && b && a->argb == b->argb && a->argb == renderer.image().argb;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(ScreenshotWrite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
