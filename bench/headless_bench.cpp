@@ -67,28 +67,43 @@ void AutoplayTour(benchmark::State& state) {
 BENCHMARK(AutoplayTour)->Unit(benchmark::kMillisecond);
 
 // The longest frame of the tour, scene builds included (the player's look at the screen
-// between frames is not counted), in CPU microseconds of this thread.
+// between frames is not counted), in CPU microseconds of this thread. Argument: the seed
+// (each seed's tour plays other moments); the label names the scene and the simulated
+// second of the longest frame. The first tour of the process (its first allocations) counts.
 void TourLongestFrame(benchmark::State& state) {
     std::vector<double> gaps;
+    double longest = 0;
+    std::string where;
     for (auto _ : state) {
         std::ostringstream sink;
         runner::Session session(sink);
+        session.setSeed(std::uint32_t(state.range(0)));
         runner::Autoplay player(session);
         double start = 0;
+        long frame = 0;
         session.beforeFrame = [&] { start = threadMicroseconds(); };
         session.onFrame = [&] {
-            gaps.push_back(threadMicroseconds() - start);
+            const double gap = threadMicroseconds() - start;
+            gaps.push_back(gap);
+            ++frame;
+            if (gap > longest) {
+                longest = gap;
+                const engine::Scene* scene = engine::Director::get().runningScene();
+                where = (scene ? scene->name() : std::string("none")) + " at " +
+                        std::to_string(double(frame) * runner::Session::kStep).substr(0, 6) + " s";
+            }
             return true;
         };
         benchmark::DoNotOptimize(player.tour());
     }
     std::sort(gaps.begin(), gaps.end());
     if (gaps.empty()) return;
+    state.SetLabel("longest: " + where);
     state.counters["max_us"] = gaps.back();
     state.counters["p999_us"] = gaps[gaps.size() * 999 / 1000];
     state.counters["over_200us"] = double(std::count_if(gaps.begin(), gaps.end(), [](double g) { return g > 200; }));
 }
-BENCHMARK(TourLongestFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(TourLongestFrame)->DenseRange(1, 8)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 struct SceneMaker {
     const char* name;

@@ -124,6 +124,7 @@ struct SdlWindow::Impl {
     SDL_Renderer* renderer = nullptr;
     std::optional<SdlCanvas> canvas;
     std::optional<PartialPresent> partial;  // OpenGL drawn by the CPU: changed boxes only
+    bool surfaceBoxes = false;  // SDL's software renderer: changed boxes of the window's surface only
     std::vector<WindowEvent> events;  // the front `handed` were given out by the last pump
     std::size_t handed = 0;
     bool mouseDown = false;
@@ -230,12 +231,24 @@ struct SdlWindow::Impl {
 
     // Only the boxes the canvas painted, where the screen holds the frame before.
     bool presentPainted() {
-        if (!partial || repaint) return false;
+        if (!(partial || surfaceBoxes) || repaint) return false;
         const std::vector<SDL_Rect> boxes = canvas->showPainted();
         if (boxes.empty()) return false;
+        if (surfaceBoxes) return putUpSurfaceBoxes(boxes);
         SDL_Point size{0, 0};
         SDL_GetRendererOutputSize(renderer, &size.x, &size.y);
         return partial->putUp(renderer, boxes, size);
+    }
+
+    // SDL's software renderer draws into the window's surface, which keeps the frame before
+    // between presents (there is no swap): the boxes alone go up to the screen. Refused
+    // once, the window goes back to presenting whole frames.
+    bool putUpSurfaceBoxes(const std::vector<SDL_Rect>& boxes) {
+        SDL_RenderFlush(renderer);
+        if (SDL_UpdateWindowSurfaceRects(window, boxes.data(), int(boxes.size())) == 0) return true;
+        log(std::string("window: cannot put up the changed boxes, whole frames from now on (") + SDL_GetError() + ")");
+        surfaceBoxes = false;
+        return false;
     }
 };
 
@@ -300,6 +313,7 @@ bool SdlWindow::open(const char* title, Size design, Size frame) {
     const bool ownRaster = drawnByTheCpu(s.renderer) && !s.sdlDrawing;
     s.canvas.emplace(s.renderer, ownRaster);
     if (ownRaster && !isSoftware(s.renderer)) s.partial = PartialPresent::ofCurrentContext();
+    s.surfaceBoxes = ownRaster && isSoftware(s.renderer);
     s.canvas->shareSmallPictures(s.atlas);
     s.placeCanvas();
     // Making the renderer may hide and show the window again: that was no trip away.
@@ -405,7 +419,7 @@ bool SdlWindow::needsDecodedPictures() const {
     return impl_->canvas && impl_->canvas->needsDecodedPictures();
 }
 
-bool SdlWindow::presentsChangedBoxesOnly() const { return impl_->partial.has_value(); }
+bool SdlWindow::presentsChangedBoxesOnly() const { return impl_->partial.has_value() || impl_->surfaceBoxes; }
 
 int SdlWindow::lastDrawCalls() const { return impl_->canvas ? impl_->canvas->lastDrawCalls() : 0; }
 
