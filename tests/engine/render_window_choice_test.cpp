@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/sdl_window.hpp"
+#include "engine/sdl/sdl_window.hpp"
 #include "render_support.hpp"
 
 using engine::SdlWindow;
