@@ -599,8 +599,18 @@ SoftwareRenderer::SoftwareRenderer(int width, int height, Size design) : design_
 SoftwareRenderer::~SoftwareRenderer() = default;
 
 void SoftwareRenderer::render(const DrawList& list) {
-    pixman_fill(target_.argb.data(), target_.width, 32, 0, 0, target_.width, target_.height,
-                premultiply(packArgb(clear_.a, clear_.r, clear_.g, clear_.b)));
+    const PixelBox whole{0, 0, target_.width, target_.height};
+    renderInto(list, {&whole, 1});
+}
+
+void SoftwareRenderer::renderInto(const DrawList& list, std::span<const PixelBox> boxes) {
+    const std::uint32_t clear = premultiply(packArgb(clear_.a, clear_.r, clear_.g, clear_.b));
+    for (const PixelBox& b : boxes) {
+        const int x0 = std::clamp(b.x, 0, target_.width), y0 = std::clamp(b.y, 0, target_.height);
+        const int x1 = std::clamp(b.x + b.width, x0, target_.width), y1 = std::clamp(b.y + b.height, y0, target_.height);
+        if (x1 > x0 && y1 > y0)
+            pixman_fill(target_.argb.data(), target_.width, 32, x0, y0, x1 - x0, y1 - y0, clear);
+    }
     compositor_->prepareClips(list, worldToPixel_);
     for (const DrawQuad& q : list.quads) compositor_->draw(q, worldToPixel_, sampling_);
 }

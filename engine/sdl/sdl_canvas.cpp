@@ -249,7 +249,9 @@ void SdlCanvas::rasterize(const std::vector<SDL_Rect>& areas) {
     for (const SDL_Rect& a : areas)
         world.push_back(toDesign.apply(Rect(float(a.x - 1), float(a.y - 1), float(a.w + 2), float(a.h + 2))));
     restrictTo(last_, world, restricted_);
-    raster_->render(restricted_);
+    clearBoxes_.clear();
+    for (const SDL_Rect& a : areas) clearBoxes_.push_back({a.x - 1, a.y - 1, a.w + 2, a.h + 2});
+    raster_->renderInto(restricted_, clearBoxes_);
     const Image& img = raster_->image();
     for (const SDL_Rect& a : areas)
         SDL_UpdateTexture(canvas_, &a, &img.argb[std::size_t(a.y) * std::size_t(img.width) + std::size_t(a.x)],
