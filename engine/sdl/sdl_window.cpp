@@ -241,13 +241,12 @@ struct SdlWindow::Impl {
     }
 
     // SDL's software renderer draws into the window's surface, which keeps the frame before
-    // between presents (there is no swap): the boxes alone go up to the screen. Refused
-    // once, the window goes back to presenting whole frames.
-    bool putUpSurfaceBoxes(const std::vector<SDL_Rect>& boxes) {
+    // between presents (there is no swap): the boxes alone go up to the screen. Refused (a
+    // surface lost to a resize not yet heard of), the frame goes up whole instead.
+    bool putUpSurfaceBoxes(const std::vector<SDL_Rect>& boxes) const {
         SDL_RenderFlush(renderer);
         if (SDL_UpdateWindowSurfaceRects(window, boxes.data(), int(boxes.size())) == 0) return true;
-        log(std::string("window: cannot put up the changed boxes, whole frames from now on (") + SDL_GetError() + ")");
-        surfaceBoxes = false;
+        logOnce(std::string("window: cannot put up the changed boxes, the frame goes up whole (") + SDL_GetError() + ")");
         return false;
     }
 };
