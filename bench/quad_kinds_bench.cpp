@@ -118,11 +118,15 @@ struct PixmanAlone {
         PixmanImage tint(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, 1, 1, &tintPixel, 4));
         pixman_image_set_repeat(tint.get(), PIXMAN_REPEAT_NORMAL);
         pixman_image_set_component_alpha(tint.get(), 1);
+        std::uint32_t fadePixel = packArgb(a, a, a, a);
+        PixmanImage fade(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, 1, 1, &fadePixel, 4));
+        pixman_image_set_repeat(fade.get(), PIXMAN_REPEAT_NORMAL);
+        pixman_image_t* opacity = a < 255 ? fade.get() : nullptr;
         const auto composite = [&](pixman_op_t op, pixman_image_t* mask) {
             pixman_image_composite32(op, src.get(), mask, target.get(), x0, y0, 0, 0, x0, y0, x1 - x0, y1 - y0);
         };
-        if (!tinted) return composite(q.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, nullptr);
-        if (!q.additive) composite(PIXMAN_OP_OUT_REVERSE, nullptr);
+        if (!tinted) return composite(q.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, opacity);
+        if (!q.additive) composite(PIXMAN_OP_OUT_REVERSE, opacity);
         composite(PIXMAN_OP_ADD, tint.get());
     }
 };
