@@ -66,8 +66,10 @@ struct FusedLoop : Loop {
         const __m256i wt = _mm256_set1_epi16(short(wy == 0 ? 128 : 128 - wy)), wb = _mm256_set1_epi16(short(wy));
         std::uint64_t* m = mixed.data() - first;
         // Columns, four a step; those beyond the source rectangle repeat its edge.
+        const std::uint32_t* ahead = t.row((w.fy >> 16) + 2);  // the rows to come
         for (int k = first; k < end; k += 4) {
             if (k >= t.x0 && k + 3 <= t.x1) {
+                __builtin_prefetch(ahead + k + 16);
                 const __m256i top = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at.rows.top + k))),
                               bottom = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at.rows.bottom + k)));
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(m + k),
@@ -183,9 +185,11 @@ struct FusedLoop : Loop {
         // Steps whose texels (and their right neighbours) lie inside the source rectangle.
         const int safeFrom = std::max(0, t.x0 - ix), safeTo = std::min(at.n, t.x1 - ix - (between ? 1 : 0) + 1);
         for (; i < safeFrom && i < at.n; i += 4) drawFourClamped(at, i);
+        const std::uint32_t* ahead = t.row((at.walk.fy >> 16) + 2) + ix;  // the rows to come
         for (i = std::max(i, 0); i + 8 <= safeTo; i += 8) {
             const std::uint32_t* top = at.rows.top + ix + i;
             const std::uint32_t* bottom = at.rows.bottom + ix + i;
+            __builtin_prefetch(ahead + i + 16);
             const auto column = [&](int k, __m256i& lo, __m256i& hi) {  // eight texels mixed down
                 const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + k)),
                               b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + k));
