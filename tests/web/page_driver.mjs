@@ -3,23 +3,38 @@
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
+import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const kTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.txt': 'text/plain', '.png': 'image/png',
+  '.pack': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.json': 'application/json',
 };
+// Sent gzipped to a browser that takes it, as static hosts do.
+const kCompressed = new Set(['.html', '.js', '.wasm', '.webmanifest', '.json', '.txt']);
 
-// Serves the files of `roots` (first match wins); resolves to {url, close}.
-export function serve(roots, port = 0) {
+// Serves the files of `roots` (first match wins); resolves to {url, close}. `cacheControl`
+// gives each file's Cache-Control header (default: nothing kept); `gzip` compresses the
+// kinds of file a static host would.
+export function serve(roots, port = 0, { cacheControl = () => 'no-store', gzip = false } = {}) {
+  const zipped = new Map();
   const server = createServer(async (req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
-    const file = path === '/' ? '/index.html' : path;
+    const file = path.endsWith('/') ? path + 'index.html' : path;
     for (const root of roots) {
       try {
-        const body = await readFile(join(root, file));
-        res.writeHead(200, { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream',
-                             'Cache-Control': 'no-store' });
+        let body = await readFile(join(root, file));
+        const headers = { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream',
+                          'Cache-Control': cacheControl(file) };
+        if (gzip && kCompressed.has(extname(file)) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+          const key = join(root, file);
+          if (!zipped.has(key) || zipped.get(key).source !== body.length) zipped.set(key, { source: body.length, bytes: gzipSync(body) });
+          body = zipped.get(key).bytes;
+          headers['Content-Encoding'] = 'gzip';
+          headers['Vary'] = 'Accept-Encoding';
+        }
+        res.writeHead(200, headers);
         res.end(body);
         return;
       } catch (e) { /* next root */ }
