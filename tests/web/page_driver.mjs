@@ -49,17 +49,27 @@ export function serve(roots, port = 0, { cacheControl = () => 'no-store', gzip =
 }
 
 // Headless chromium with WebGL on SwiftShader; no sandbox only when running as root.
-export function launch() {
+function chromiumOptions() {
   // CLINIC_CHROMIUM_FLAGS: extra switches for measuring (e.g. "--js-flags=--no-liftoff").
   const args = [...(process.env.CLINIC_CHROMIUM_FLAGS ? process.env.CLINIC_CHROMIUM_FLAGS.split(' ') : []), '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return chromium.launch({ executablePath: process.env.CLINIC_CHROMIUM || '/usr/bin/chromium', headless: true, args });
+  return { executablePath: process.env.CLINIC_CHROMIUM || '/usr/bin/chromium', headless: true, args };
+}
+
+export function launch() {
+  return chromium.launch(chromiumOptions());
+}
+
+// The same browser with a profile kept in `userDataDir` (not incognito); resolves to its context.
+export function launchPersistent(userDataDir) {
+  return chromium.launchPersistentContext(userDataDir, chromiumOptions());
 }
 
 // Opens `query` on the site and collects the console lines; resolves once the page says
-// it is done (headless runs and held frames), or after `timeoutMs`.
-export async function openPage(browser, url, { width = 768, height = 1024, timeoutMs = 120000, waitDone = true } = {}) {
-  const page = await browser.newPage({ viewport: { width, height } });
+// it is done (headless runs and held frames), or after `timeoutMs`. `page`: a page of the
+// caller's own (its routes already set) instead of a new one.
+export async function openPage(browser, url, { width = 768, height = 1024, timeoutMs = 120000, waitDone = true, page: given } = {}) {
+  const page = given || await browser.newPage({ viewport: { width, height } });
   const lines = [];
   const errors = [], told = [];  // faults of the page; what the program told on stderr
   page.on('console', (m) => (m.type() === 'error' ? told : lines).push(m.text()));
