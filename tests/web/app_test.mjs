@@ -99,11 +99,14 @@ const cases = {
     expect(held.drawn, 'the splash picture is not drawn while the game loads');
     expect(held.progress > 0 && held.progress < 100, `progress ${held.progress}% while the first package is held`);
     release();
-    await page.waitForFunction(() => !document.getElementById('splash'), null, { timeout: kRealTimeout });
+    await page.waitForFunction(() => document.body.classList.contains('playing'), null, { timeout: kRealTimeout });
     const after = await page.evaluate(() => {
       const b = document.getElementById('canvas').getBoundingClientRect();
-      return { box: [b.x, b.y, b.width, b.height], shift: window.clinicShift };
+      return { box: [b.x, b.y, b.width, b.height], shift: window.clinicShift,
+               onTop: document.elementFromPoint(b.x + b.width / 2, b.y + b.height / 2).id,
+               progress: getComputedStyle(document.getElementById('progress')).display };
     });
+    expect(after.onTop === 'canvas' && after.progress === 'none', `once drawn, ${after.onTop} is on top, progress ${after.progress}`);
     after.box.forEach((v, i) => expect(Math.abs(v - held.box[i]) <= 1,
                                        `the canvas ${after.box} is not where the splash was ${held.box}`));
     expect(after.shift <= 0.01, `layout shift ${after.shift} when the game appeared`);
@@ -266,7 +269,7 @@ const cases = {
       const context = await browser.newContext({ viewport: row.viewport, hasTouch: row.touch, isMobile: row.touch });
       const page = await context.newPage();
       await page.goto(url);
-      await page.waitForFunction(() => !document.getElementById('splash'), null, { timeout: kRealTimeout });
+      await page.waitForFunction(() => document.body.classList.contains('playing'), null, { timeout: kRealTimeout });
       const seen = await page.evaluate(() => {
         const u = document.getElementById('upright');
         const r = u.getBoundingClientRect(), c = document.getElementById('canvas').getBoundingClientRect();

@@ -99,7 +99,7 @@ function main() {
                        readFileSync(join(web, 'service_worker.js')) + readFileSync(join(web, 'manifest.webmanifest')) +
                        kPagePictures.map((p) => hashOf(readFileSync(join(site, p)))).join());
   writeFileSync(join(site, 'index.html'), fill(readFileSync(join(web, 'index.html'), 'utf8'),
-                                               { SITE: JSON.stringify({ build, ...siteData }), SCRIPT: script }));
+                                               { SITE: JSON.stringify({ build, ...siteData }) }));
   // Everything the game needs to play without network, the page first.
   const files = ['./', 'manifest.webmanifest', ...kPagePictures, script, wasm, ...packs.map((p) => p.file)];
   writeFileSync(join(site, 'sw.js'), fill(readFileSync(join(web, 'service_worker.js'), 'utf8'),
