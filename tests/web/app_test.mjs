@@ -135,6 +135,25 @@ const cases = {
     expect(run.errors.length === 0, 'page errors: ' + run.errors.join('; '));
   },
 
+  // A package whose download fails is asked for again; the game goes on once it comes.
+  async 'package-retry'(browser, url) {
+    const page = await browser.newPage({ viewport: { width: 768, height: 1024 } });
+    const failedOnce = new Set();
+    await page.route(/\/(loading|menu|room)\.[0-9a-f]{12}\.pack$/, (route) => {
+      const name = new URL(route.request().url()).pathname;
+      if (failedOnce.has(name)) return route.continue();
+      failedOnce.add(name);
+      return route.abort('connectionreset');
+    });
+    const run = await openPage(browser, url, { waitDone: false, page });
+    await lineMatching(run, sceneIs('HelloWorld'), 'main menu scene');
+    await tapUntil(run, playButton(), sceneIs('LevelScreen'), 'the waiting room');
+    expect(failedOnce.size === 3, `${failedOnce.size} packages failed once, not 3`);
+    const told = run.lines.concat(run.told).filter((l) => /cannot fetch .*again in/.test(l));
+    expect(told.length >= 3, `the console told ${told.length} failed downloads: ${told.join('; ')}`);
+    expect(missingFiles(run).length === 0, 'files missing: ' + missingFiles(run).join('; '));
+  },
+
   // After one visit from a sub-folder of the host, the game reloads with no server at all
   // and plays on into an operation.
   async offline(browser, url, { stopServer }) {
