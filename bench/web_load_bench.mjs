@@ -3,8 +3,9 @@
 //   node bench/web_load_bench.mjs [SITE] [REFERENCE_SITE] [RUNS]   (after make web)
 // Each run is a fresh browser profile on 4 Mbit/s down, 2 Mbit/s up and 40 ms latency
 // (chromium's own network emulation), served compressed as a static host would. From the
-// navigation, in seconds: the first paint, the progress bar first moving, the game's first
-// frame (the loading screen) and the main menu's scene line. Then, for this site alone, an
+// navigation, in seconds: the first paint, the first picture drawn (the splash), the
+// progress bar first moving, the game's first frame (the loading screen) and the main
+// menu's scene line. Then, for this site alone, an
 // offline reload after that visit: whether it reaches the menu, and when.
 import { existsSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
@@ -32,6 +33,9 @@ function watchMoments() {
   new PerformanceObserver((list) => list.getEntries().forEach((e) => {
     if (e.name === 'first-paint' && !('paint' in window.clinicMoments)) window.clinicMoments.paint = e.startTime;
   })).observe({ type: 'paint', buffered: true });
+  new PerformanceObserver((list) => list.getEntries().forEach((e) => {
+    if (e.element && e.element.tagName === 'IMG' && !('picture' in window.clinicMoments)) window.clinicMoments.picture = e.startTime;
+  })).observe({ type: 'largest-contentful-paint', buffered: true });
   (function poll() {
     const bar = document.getElementById('progress');
     if (bar && Number(bar.getAttribute('aria-valuenow')) > 0) mark('progress');
@@ -73,7 +77,7 @@ async function main() {
   const sites = [{ name: 'this site', dir: site }];
   if (reference && existsSync(join(reference, 'index.html'))) sites.push({ name: 'reference', dir: reference });
   const browser = await launch();
-  const results = sites.map(() => ({ paint: [], progress: [], frame: [], menu: [] }));
+  const results = sites.map(() => ({ paint: [], picture: [], progress: [], frame: [], menu: [] }));
   for (let i = 0; i < runs; i++) {
     for (const [k, s] of sites.entries()) {
       const server = await serve([s.dir], 0, { gzip: true });
@@ -86,7 +90,7 @@ async function main() {
       await server.close();
     }
   }
-  const rows = [['first paint', 'paint'], ['progress moving', 'progress'], ['first game frame', 'frame'], ['main menu', 'menu']];
+  const rows = [['first paint', 'paint'], ['a picture drawn', 'picture'], ['progress moving', 'progress'], ['first game frame', 'frame'], ['main menu', 'menu']];
   console.log(`cold load, 4 Mbit/s and 40 ms, medians of ${runs}: ${sites.map((s) => s.name).join(' | ')}`);
   for (const [label, key] of rows) {
     const m = results.map((r) => median(r[key]));

@@ -15,12 +15,13 @@ if ! node -e 'require("acorn")' 2>/dev/null; then export NODE_PATH=/usr/share/no
 
 rm -rf "$stage"
 mkdir -p "$stage"
-find "$build/assets" -maxdepth 1 -type f ! -name '*.plist' ! -name '*.tsv' -exec cp {} "$stage/" \;
+# The game's files; the page's own pictures (Web*.png) go beside the page.
+find "$build/assets" -maxdepth 1 -type f ! -name '*.plist' ! -name '*.tsv' ! -name 'Web*.png' -exec cp {} "$stage/" \;
 cp "$build/assets/picture-sizes.tsv" "$stage/"  # sizes without opening every picture
 "$build/web-tools/particles_to_json" "$build/assets" "$stage"
 
 emcmake cmake -S . -B "$build/emscripten" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build/emscripten" --target clinic_web -j "${JOBS:-8}" -- --no-print-directory
 
-node web/tools/site.mjs "$stage" "$build/emscripten/web" "$site"
+node web/tools/site.mjs "$stage" "$build/emscripten/web" "$build/assets" "$site"
 echo "site: $site ($(du -sh "$site" | cut -f1))"

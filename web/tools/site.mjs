@@ -1,5 +1,6 @@
-// node site.mjs STAGE PROGRAM SITE: puts the browser site together in SITE from the staged
-// assets (STAGE) and the emscripten program (PROGRAM/app.js, PROGRAM/app.wasm).
+// node site.mjs STAGE PROGRAM PICTURES SITE: puts the browser site together in SITE from the
+// staged game files (STAGE), the emscripten program (PROGRAM/app.js, PROGRAM/app.wasm) and
+// the page's own pictures (in PICTURES, the generated assets).
 //
 // The assets go into packages in the order the game first needs them (the loading screen,
 // the menu, the waiting room, everything else), so the page starts on the first one and the
@@ -79,8 +80,8 @@ function fill(template, values) {
 }
 
 function main() {
-  const [stage, program, site] = process.argv.slice(2);
-  if (!stage || !program || !site) fail('usage: node site.mjs STAGE PROGRAM SITE');
+  const [stage, program, pictures, site] = process.argv.slice(2);
+  if (!stage || !program || !pictures || !site) fail('usage: node site.mjs STAGE PROGRAM PICTURES SITE');
   rmSync(site, { recursive: true, force: true });
   mkdirSync(site, { recursive: true });
 
@@ -89,8 +90,8 @@ function main() {
   const script = writeHashed(site, 'app.js', readFileSync(join(program, 'app.js')));
   const packs = writePacks(stage, site);
   for (const picture of kPagePictures) {
-    try { writeFileSync(join(site, picture), readFileSync(join(stage, picture))); }
-    catch (e) { fail(`the page's picture ${picture} is missing from ${stage} (${e.code})`); }
+    try { writeFileSync(join(site, picture), readFileSync(join(pictures, picture))); }
+    catch (e) { fail(`the page's picture ${picture} is missing from ${pictures} (${e.code})`); }
   }
   writeFileSync(join(site, 'manifest.webmanifest'), readFileSync(join(web, 'manifest.webmanifest')));
 
