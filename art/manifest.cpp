@@ -76,15 +76,15 @@ std::string numbered(std::string_view pattern, int n) {
 }
 
 // The web page's own pictures (beside the page, not in the game's packages): icons at the
-// sizes home screens, the tab bar and iOS ask for, the splash shown before the game has
-// loaded (the canvas's shape at half size), the picture for a tablet held sideways.
+// sizes home screens, the tab bar and iOS ask for, the title the splash shows before the
+// game has loaded, the picture for a tablet held sideways.
 void addWebPage(Table& t) {
     t.pic("WebIcon192.png", 192, 192, L::AppIcon, "home-screen icon: the smiling tooth on a mint tile");
     t.pic("WebIcon512.png", 512, 512, L::AppIcon, "large home-screen icon: the smiling tooth on a mint tile");
     t.pic("WebIconMaskable512.png", 512, 512, L::FullBleedIcon, "home-screen icon cut to any shape: the tile on mint to the edges");
     t.pic("WebTouchIcon.png", 180, 180, L::FullBleedIcon, "iOS home-screen icon: the tile on mint to the edges");
     t.pic("WebFavicon.png", 48, 48, L::AppIcon, "tab icon: the smiling tooth on a mint tile");
-    t.pic("WebSplash.png", 384, 512, L::Splash, "splash: the sunny clinic front with the title, shown while the game loads");
+    t.pic("WebSplash.png", 520, 260, L::Splash, "splash: the title in bubbly letters with the sparkling tooth, shown while the game loads");
     t.pic("WebUpright.png", 200, 200, L::TurnUpright, "a lying phone, an arrow, the phone upright: turn me upright");
 }
 

@@ -1,6 +1,6 @@
 // The web page's own pictures, made from the game's art: the home-screen icon drawn to the
 // edges (platforms cut it to their own shape, so the face stays inside the middle 80%), the
-// splash the page shows before the game has loaded, and the "turn me upright" picture shown
+// title the page's splash shows before the game has loaded, and the "turn me upright" picture shown
 // in the bars when a touch screen is held sideways. All y up, as every canvas.
 #include "art/gen/painters.hpp"
 #include <cmath>
@@ -49,11 +49,9 @@ void paintFullBleedIcon(Canvas& c, const AssetRecipe&) {
     drawPictureAt(c, "AppIcon.png", c.width() / 2.0, c.height() / 2.0, kSafeZone * c.width(), true);
 }
 
-// The menu's sunny front with the title over it, small enough to arrive first.
+// The game's title, shown by the page over a sky of its own while the game loads.
 void paintSplash(Canvas& c, const AssetRecipe&) {
-    const double w = c.width();
-    drawPictureAt(c, "mainscreenbg.png", w / 2.0, c.height() / 2.0, w, false);
-    drawPictureAt(c, "MSTitle.png", w / 2.0, c.height() * 0.24, w * 0.6, false);
+    drawPictureAt(c, "MSTitle.png", c.width() / 2.0, c.height() / 2.0, c.width(), false);
 }
 
 // A phone's outline with its screen, standing (upright) or lying, centred at (cx, cy).

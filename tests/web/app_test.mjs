@@ -78,25 +78,33 @@ function rebuiltCopy(from, dir) {
 
 const cases = {
   // The splash and a moving progress bar are there before the game's first package, and the
-  // canvas takes the splash's place without moving anything.
+  // canvas takes the splash's place without moving anything. The splash's picture counts as
+  // the page's largest paint even where the game's shape fills the window (a 768 x 1024
+  // tablet): browsers pass over a picture as large as the window.
   async splash(browser, url) {
-    const page = await browser.newPage({ viewport: { width: 600, height: 1000 } });
+    const page = await browser.newPage({ viewport: { width: 768, height: 1024 } });
     await page.addInitScript(() => {
       window.clinicShift = 0;
+      window.clinicLargest = [];
       new PerformanceObserver((list) => list.getEntries().forEach((e) => { window.clinicShift += e.value; }))
         .observe({ type: 'layout-shift', buffered: true });
+      new PerformanceObserver((list) => list.getEntries().forEach((e) => window.clinicLargest.push(e.element && e.element.tagName)))
+        .observe({ type: 'largest-contentful-paint', buffered: true });
     });
     const release = await holdPackages(page, ['loading']);
     await page.goto(url);
     await page.waitForFunction(() => Number(document.getElementById('progress').getAttribute('aria-valuenow')) > 0,
                                null, { timeout: kRealTimeout });
+    await page.waitForFunction(() => window.clinicLargest.length > 0, null, { timeout: 5000 }).catch(() => {});
     const held = await page.evaluate(() => {
       const img = document.querySelector('#splash img');
       const box = document.getElementById('splash').getBoundingClientRect();
       return { drawn: img.complete && img.naturalWidth > 0, box: [box.x, box.y, box.width, box.height],
+               largest: window.clinicLargest,
                progress: Number(document.getElementById('progress').getAttribute('aria-valuenow')) };
     });
     expect(held.drawn, 'the splash picture is not drawn while the game loads');
+    expect(held.largest.includes('IMG'), `the largest paints while loading: ${JSON.stringify(held.largest)}, not the splash's picture`);
     expect(held.progress > 0 && held.progress < 100, `progress ${held.progress}% while the first package is held`);
     release();
     await page.waitForFunction(() => document.body.classList.contains('playing'), null, { timeout: kRealTimeout });
