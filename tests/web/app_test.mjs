@@ -283,6 +283,25 @@ const cases = {
     expect(zoom === 1, `a pinch zoomed the page to ${zoom}`);
   },
 
+  // In fullscreen the page asks the browser to hold the screen upright; not before.
+  async 'portrait-lock'(browser, url) {
+    const context = await browser.newContext({ viewport: { width: 820, height: 1180 }, hasTouch: true, isMobile: true });
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+      window.clinicLocks = [];
+      if (screen.orientation) screen.orientation.lock = (to) => { window.clinicLocks.push(to); return Promise.resolve(); };
+    });
+    await page.goto(url);
+    await page.waitForFunction(() => document.body.classList.contains('playing'), null, { timeout: kRealTimeout });
+    const before = await page.evaluate(() => window.clinicLocks.slice());
+    expect(before.length === 0, `asked for ${before} before fullscreen`);
+    await page.evaluate(() => document.documentElement.requestFullscreen());
+    await page.waitForFunction(() => window.clinicLocks.length > 0, null, { timeout: 5000 }).catch(() => {});
+    const asked = await page.evaluate(() => window.clinicLocks);
+    expect(asked.join() === 'portrait', `in fullscreen the page asked for ${JSON.stringify(asked)}`);
+    await context.close();
+  },
+
   // Held sideways, a touch screen shows "turn me upright" in a bar beside the game; turned
   // upright, or on a mouse screen, it is gone.
   async sideways(browser, url, { shots }) {
