@@ -20,7 +20,9 @@ const kCompressed = new Set(['.html', '.js', '.wasm', '.webmanifest', '.json', '
 export function serve(roots, port = 0, { cacheControl = () => 'no-store', gzip = false } = {}) {
   const zipped = new Map();
   const server = createServer(async (req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
+    let path;
+    try { path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)); }
+    catch (e) { res.writeHead(400); res.end(); return; }  // an address that is not one
     const file = path.endsWith('/') ? path + 'index.html' : path;
     for (const root of roots) {
       try {
