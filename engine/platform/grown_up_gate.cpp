@@ -1,0 +1,53 @@
+#include "engine/platform/grown_up_gate.hpp"
+
+#include <array>
+#include <random>
+
+namespace engine {
+namespace {
+
+constexpr std::array<const char*, 21> kWords = {
+    "zero",    "one",     "two",       "three",    "four",     "five",    "six",
+    "seven",   "eight",   "nine",      "ten",      "eleven",   "twelve",  "thirteen",
+    "fourteen", "fifteen", "sixteen",  "seventeen", "eighteen", "nineteen", "twenty"};
+
+// Both terms from 3 to 9 and a sum of at least 10: the answer always has two digits, so a
+// child's single lucky tap never passes.
+constexpr int kLeast = 3, kMost = 9, kLeastSum = 10;
+
+}  // namespace
+
+std::string numberInWords(int n) {
+    if (n >= 0 && n < int(kWords.size())) return kWords[std::size_t(n)];
+    return std::to_string(n);
+}
+
+GrownUpGate::GrownUpGate(std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> term(kLeast, kMost);
+    int a = 0, b = 0;
+    do {
+        a = term(random);
+        b = term(random);
+    } while (a + b < kLeastSum);
+    answer_ = a + b;
+    expected_ = std::to_string(answer_);
+    question_ = "What is " + numberInWords(a) + " plus " + numberInWords(b) + "?";
+}
+
+GrownUpGate::State GrownUpGate::tap(int digit) {
+    if (state_ != State::Asking) return state_;
+    if (digit < 0 || digit > 9 || expected_[typed_.size()] != char('0' + digit)) {
+        state_ = State::Shut;
+        return state_;
+    }
+    typed_ += char('0' + digit);
+    if (typed_ == expected_) state_ = State::Passed;
+    return state_;
+}
+
+void GrownUpGate::cancel() {
+    if (state_ == State::Asking) state_ = State::Shut;
+}
+
+}  // namespace engine
