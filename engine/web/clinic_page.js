@@ -45,6 +45,7 @@ mergeInto(LibraryManager.library, {
       var title = make('h2', 'margin:0 0 8px;font-size:22px', 'For grown-ups');
       var address = make('p', 'margin:0 0 12px;font-size:15px;color:#456;word-break:break-all');
       var question = make('p', 'margin:0 0 4px;font-size:20px;font-weight:bold');
+      question.id = 'grown-up-gate-question';
       var hint = make('p', 'margin:0 0 8px;font-size:15px', 'Tap the digits of the answer.');
       var typed = make('p', 'margin:0 0 12px;font-size:28px;letter-spacing:6px;font-family:monospace');
       typed.setAttribute('aria-live', 'polite');
@@ -143,6 +144,7 @@ mergeInto(LibraryManager.library, {
       window.addEventListener(type, resume, {capture: true});
     });
     window.clinicAudio = a;  // for the page's tests
+    window.clinicAudioContexts = clinic.contexts;
     return 1;
   },
   clinic_audio_hold__deps: ['$clinic'],
@@ -235,11 +237,14 @@ mergeInto(LibraryManager.library, {
     var digits = UTF8ToString(typed);
     g.typed.textContent = digits ? digits + ' _' : '_ _';
     g.root.hidden = false;
+    g.root.style.display = 'flex';
     if (!digits) g.keys[0].focus({preventScroll: true});
   },
   clinic_gate_hide__deps: ['$clinic'],
   clinic_gate_hide: function() {
-    if (clinic.gate) clinic.gate.root.hidden = true;
+    if (!clinic.gate) return;
+    clinic.gate.root.hidden = true;
+    clinic.gate.root.style.display = 'none';  // its own style would keep it shown
   },
 
 
@@ -311,12 +316,16 @@ mergeInto(LibraryManager.library, {
     canvas.addEventListener('touchend', lift, {passive: false});
     canvas.addEventListener('touchcancel', lift, {passive: false});
     var isBack = function(e) { return e.key === 'Escape' || e.key === 'Backspace'; };
+    var answered = {};  // keys pressed at the check: their release is the check's too
     window.addEventListener('keyup', function(e) {
-      if (clinic.gateUp()) { if (e.key === 'Escape') _clinic_web_gate_cancel(); return; }
-      _clinic_web_key(isBack(e) ? 1 : 0);
+      if (answered[e.key]) { delete answered[e.key]; return; }
+      if (!clinic.gateUp()) _clinic_web_key(isBack(e) ? 1 : 0);
     });
     window.addEventListener('keydown', function(e) {
-      if (!clinic.gateUp() || !/^[0-9]$/.test(e.key)) return;
+      if (!clinic.gateUp()) return;
+      answered[e.key] = true;
+      if (e.key === 'Escape') _clinic_web_gate_cancel();
+      if (!/^[0-9]$/.test(e.key)) return;
       e.preventDefault();
       _clinic_web_gate_tap(Number(e.key));
     });

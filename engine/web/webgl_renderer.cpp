@@ -238,6 +238,7 @@ struct WebGlRenderer::Impl {
         ++gContextGeneration;  // every picture is uploaded anew on its next drawing
         impl->lost = false;
         impl->build();
+        impl->redrawWhole();  // a held frame too, though no new one comes
         log("webgl: the context was restored; every picture is uploaded again");
         return EM_TRUE;
     }
