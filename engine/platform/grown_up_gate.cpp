@@ -1,7 +1,7 @@
 #include "engine/platform/grown_up_gate.hpp"
 
+#include <algorithm>
 #include <array>
-#include <random>
 
 namespace engine {
 namespace {
@@ -22,13 +22,12 @@ std::string numberInWords(int n) {
     return std::to_string(n);
 }
 
-GrownUpGate::GrownUpGate(std::uint32_t seed) {
-    std::mt19937 random(seed);
+GrownUpGate::GrownUpGate(std::uint32_t seed) : random_(seed) {
     std::uniform_int_distribution<int> term(kLeast, kMost);
     int a = 0, b = 0;
     do {
-        a = term(random);
-        b = term(random);
+        a = term(random_);
+        b = term(random_);
     } while (a + b < kLeastSum);
     answer_ = a + b;
     expected_ = std::to_string(answer_);
@@ -44,6 +43,18 @@ GrownUpGate::State GrownUpGate::tap(int digit) {
     typed_ += char('0' + digit);
     if (typed_ == expected_) state_ = State::Passed;
     return state_;
+}
+
+std::vector<int> GrownUpGate::offeredDigits(std::size_t count) {
+    std::vector<int> digits{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    if (state_ != State::Asking || count >= digits.size()) return digits;
+    const int needed = expected_[typed_.size()] - '0';
+    digits.erase(digits.begin() + needed);
+    std::shuffle(digits.begin(), digits.end(), random_);
+    digits.resize(count > 0 ? count - 1 : 0);
+    digits.push_back(needed);
+    std::sort(digits.begin(), digits.end());
+    return digits;
 }
 
 void GrownUpGate::cancel() {

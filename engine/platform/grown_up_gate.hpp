@@ -1,12 +1,15 @@
 // The grown-up check a host puts up before it opens an address outside the game: a small
 // sum written in words ("What is seven plus five?") whose answer, always two digits, is
 // tapped digit by digit. A reader passes in two taps; a child tapping at random passes
-// once in a hundred tries, and a wrong digit shuts the gate at once. The game under it
+// once in a hundred tries (once in 49 where a host offers seven digits a tap), and a wrong
+// digit shuts the gate at once. The game under it
 // stays paused; the host asks again the next time.
 #pragma once
 
 #include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -32,7 +35,12 @@ public:
     // The grown-up (or the child) closes the gate.
     void cancel();
 
+    // For a host with room for fewer than ten digit buttons: `count` digits, ascending,
+    // among them the one the next tap needs, the others drawn at random.
+    [[nodiscard]] std::vector<int> offeredDigits(std::size_t count);
+
 private:
+    std::mt19937 random_;
     std::string question_;
     std::string expected_;
     std::string typed_;

@@ -1,8 +1,10 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.hpp"
 #include "engine/platform/grown_up_gate.hpp"
@@ -12,8 +14,17 @@ namespace engine {
 namespace {
 
 constexpr int kCancel = -1;
-constexpr const char* kGateTitle = "For grown-ups";
+constexpr const char* kGateTitle = "For grown-ups: ";  // then the question
 constexpr std::array<const char*, 10> kDigits = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+// SDL's X11 box takes eight buttons at most: seven digits and cancel.
+constexpr std::size_t kOffered = 7;
+// The window tests fix the sum (and the digits offered) through this.
+constexpr const char* kSeedVariable = "CLINIC_GATE_SEED";
+
+std::uint32_t gateSeed() {
+    if (const char* fixed = std::getenv(kSeedVariable)) return std::uint32_t(std::strtoul(fixed, nullptr, 10));
+    return std::random_device{}();
+}
 
 std::string gateMessage(const GrownUpGate& gate, const std::string& url) {
     const std::string step = gate.typed().empty()
@@ -23,14 +34,15 @@ std::string gateMessage(const GrownUpGate& gate, const std::string& url) {
 }
 
 // One box: the digit tapped, or kCancel (the cancel button, Escape, the box closed).
-int askDigit(const GrownUpGate& gate, const std::string& url) {
-    std::array<SDL_MessageBoxButtonData, kDigits.size() + 1> buttons{};
-    for (std::size_t d = 0; d < kDigits.size(); ++d) buttons[d] = {0, int(d), kDigits[d]};
-    buttons.back() = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kCancel, "Cancel"};
+int askDigit(GrownUpGate& gate, const std::string& url, SDL_Window* over) {
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    for (const int d : gate.offeredDigits(kOffered)) buttons.push_back({0, d, kDigits[std::size_t(d)]});
+    buttons.push_back({SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kCancel, "Cancel"});
     const std::string message = gateMessage(gate, url);
+    const std::string title = kGateTitle + gate.question();
     const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
-                                 SDL_GetKeyboardFocus(),
-                                 kGateTitle,
+                                 over,
+                                 title.c_str(),
                                  message.c_str(),
                                  int(buttons.size()),
                                  buttons.data(),
@@ -60,15 +72,19 @@ void dropInputMadeMeanwhile() {
 bool openInSystemBrowser(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
 
 bool passGrownUpGate(const std::string& url) {
-    GrownUpGate gate(std::random_device{}());
+    GrownUpGate gate(gateSeed());
+    SDL_Window* game = SDL_GetKeyboardFocus();
     while (gate.state() == GrownUpGate::State::Asking) {
-        const int digit = askDigit(gate, url);
+        const int digit = askDigit(gate, url, game);
         if (digit == kCancel)
             gate.cancel();
         else
             gate.tap(digit);
     }
     dropInputMadeMeanwhile();
+    // The game's window takes the keys and the first click again (else that click only
+    // gives it the focus back).
+    if (game) SDL_RaiseWindow(game);
     return gate.state() == GrownUpGate::State::Passed;
 }
 
