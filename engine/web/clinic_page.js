@@ -41,7 +41,9 @@ mergeInto(LibraryManager.library, {
       root.setAttribute('aria-modal', 'true');
       root.setAttribute('aria-label', 'For grown-ups');
       var card = make('div', 'background:#fff;color:#123;border-radius:16px;padding:20px;max-width:min(90vw,420px);' +
-        'text-align:center;box-shadow:0 8px 30px rgba(0,0,0,0.4)');
+        'max-height:94vh;overflow:auto;box-sizing:border-box;text-align:center;outline:none;' +
+        'box-shadow:0 8px 30px rgba(0,0,0,0.4)');
+      card.tabIndex = -1;
       var title = make('h2', 'margin:0 0 8px;font-size:22px', 'For grown-ups');
       var address = make('p', 'margin:0 0 12px;font-size:15px;color:#456;word-break:break-all');
       var question = make('p', 'margin:0 0 4px;font-size:20px;font-weight:bold');
@@ -75,7 +77,7 @@ mergeInto(LibraryManager.library, {
       });
       root.addEventListener('contextmenu', function(e) { e.preventDefault(); });
       document.body.appendChild(root);
-      return {root: root, address: address, question: question, typed: typed, keys: keys};
+      return {root: root, card: card, address: address, question: question, typed: typed, keys: keys};
     },
     gate: null,        // the grown-up check's overlay while it is up
     // One decode per file; plays wait for it.
@@ -238,7 +240,8 @@ mergeInto(LibraryManager.library, {
     g.typed.textContent = digits ? digits + ' _' : '_ _';
     g.root.hidden = false;
     g.root.style.display = 'flex';
-    if (!digits) g.keys[0].focus({preventScroll: true});
+    // The card takes the keys; no digit is singled out (the first is often the answer's).
+    if (!digits) g.card.focus({preventScroll: true});
   },
   clinic_gate_hide__deps: ['$clinic'],
   clinic_gate_hide: function() {
