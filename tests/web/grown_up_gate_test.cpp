@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/grown_up_gate.hpp"
+#include "engine/core/grown_up_gate.hpp"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/grown_up_gate.hpp"
+#include "engine/core/grown_up_gate.hpp"
 #include "x_session.hpp"
 
 namespace {
