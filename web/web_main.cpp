@@ -13,9 +13,9 @@
 
 #include "engine/audio/silent_player.hpp"
 #include "engine/core/director.hpp"
+#include "engine/core/grown_up_gate.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/layer.hpp"
-#include "engine/core/grown_up_gate.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/quoted.hpp"
 #include "engine/web/local_storage_settings.hpp"
@@ -181,10 +181,13 @@ Page& page() {
     return p;
 }
 
-void fitCanvas() { clinic_fit_canvas(engine::kDesignSize.width, engine::kDesignSize.height); }
+// True when the canvas took a new size (and lost its picture).
+bool fitCanvas() { return clinic_fit_canvas(engine::kDesignSize.width, engine::kDesignSize.height) != 0; }
 
 void onAnimationFrame() {
-    fitCanvas();
+    // A turned or resized tablet: the frame shown is drawn again at once, even with the
+    // game standing still (under the grown-up check, or a scene at rest).
+    if (fitCanvas()) page().renderer.redrawWhole();
     page().play->frame(page().renderer);
 }
 

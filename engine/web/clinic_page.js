@@ -362,6 +362,9 @@ mergeInto(LibraryManager.library, {
     canvas.style.height = h + 'px';
     var ratio = window.devicePixelRatio || 1;
     var pw = Math.round(w * ratio), ph = Math.round(h * ratio);
-    if (canvas.width !== pw || canvas.height !== ph) { canvas.width = pw; canvas.height = ph; }
+    if (canvas.width === pw && canvas.height === ph) return 0;
+    canvas.width = pw;
+    canvas.height = ph;
+    return 1;
   },
 });

@@ -27,5 +27,5 @@ void clinic_done();
 void clinic_count_input(int kind);
 void clinic_count_paint(double share);
 void clinic_listen(float designWidth, float designHeight);
-void clinic_fit_canvas(float designWidth, float designHeight);
+int clinic_fit_canvas(float designWidth, float designHeight);  // 1: a new size
 }

@@ -311,6 +311,21 @@ const cases = {
     if (run.errors.length) throw new Error('page errors: ' + run.errors.join('; '));
   },
 
+  // A tablet turned while the game stands still (under the check): the new canvas shows the
+  // frame again at once, as a whole redraw does.
+  async 'turn-redraws'(browser, url) {
+    const run = await menu(browser, url);
+    await tap(run.page, nativeBox('moreGamesButton'));
+    await until('the check comes up', () => gateUp(run.page), 5000);
+    for (const [width, height] of [[1024, 768], [768, 1024]]) {
+      await run.page.setViewportSize({ width, height });
+      await pause(500);
+      const r = await repaintAgainstWhole(run.page);
+      if (r.brightness < 10) throw new Error(`turned to ${width}x${height}: the canvas is black`);
+      if (r.differ !== 0) throw new Error(`turned to ${width}x${height}: ${r.differ} bytes differ from a whole redraw`);
+    }
+  },
+
   // Going away (closed, navigated off) writes the settings.
   async 'save-on-pagehide'(browser, url) {
     const run = await openTablet(browser, url);
