@@ -183,8 +183,10 @@ const cases = {
     const run = await menu(browser, url);
     await tap(run.page, { x: 384, y: 700 });
     await until('sound after a tap', async () => (await states(run.page)).every((s) => s === 'running'));
+    const hiddenAt = Date.now();
     await setHidden(run.page, true);
     await until('every context suspended once hidden', async () => (await states(run.page)).every((s) => s === 'suspended'), 1000);
+    console.log(`every context suspended ${Date.now() - hiddenAt} ms after the page hid`);
     const before = await painted(run.page);
     await pause(600);
     if ((await painted(run.page)).frames !== before.frames) throw new Error('the hidden page went on drawing');
