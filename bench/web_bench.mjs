@@ -7,12 +7,17 @@
 //   frame of the tour drawn)
 // - every picture decoded: stb_image in the module / the browser's own decoder
 // - the site's size
+// - idle frames, in the main menu and in an operation at rest (no finger): frames a second
+//   that draw, and the canvas's area repainted a second (in whole canvases), read off the
+//   WebGL calls themselves; with REF_SITE (e.g. an earlier build's site) side by side with it
+//     node bench/web_bench.mjs [BUILD] [RUNS] [REF_SITE] [--idle-only]
 import { execFileSync } from 'node:child_process';
 import { readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { serve, launch, openPage } from '../tests/web/page_driver.mjs';
 
-const [build = 'build', runsText = '5'] = process.argv.slice(2);
+const idleOnly = process.argv.includes('--idle-only');
+const [build = 'build', runsText = '5', refSite = ''] = process.argv.slice(2).filter((a) => !a.startsWith('--'));
 const runs = Number(runsText);
 const site = join(build, 'web');
 const clinic = join(build, 'runner', 'clinic');
@@ -50,6 +55,101 @@ function siteBytes(dir) {
   return readdirSync(dir).reduce((n, f) => n + statSync(join(dir, f)).size, 0);
 }
 
+// Counts, from now on, the frames (animation frames) in which WebGL drew, and the area its
+// clears covered: scissored, the box; else the whole canvas (window.glPaint).
+function watchPaint(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const gl = canvas.getContext('webgl');
+    const s = window.glPaint = { frames: 0, drawing: 0, area: 0, scissor: false, box: [0, 0, 0, 0], drew: false };
+    const wrap = (name, before) => {
+      const own = gl[name].bind(gl);
+      gl[name] = (...args) => { before(...args); return own(...args); };
+    };
+    wrap('enable', (cap) => { if (cap === gl.SCISSOR_TEST) s.scissor = true; });
+    wrap('disable', (cap) => { if (cap === gl.SCISSOR_TEST) s.scissor = false; });
+    wrap('scissor', (x, y, w, h) => { s.box = [x, y, w, h]; });
+    wrap('clear', () => {
+      s.drew = true;
+      s.area += s.scissor ? (s.box[2] * s.box[3]) / (canvas.width * canvas.height) : 1;
+    });
+    wrap('drawElements', () => { s.drew = true; });
+    const tick = () => { s.frames++; if (s.drew) s.drawing++; s.drew = false; requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+  });
+}
+
+const kIdleSeconds = 3;
+async function idleFigures(page) {
+  await watchPaint(page);
+  await page.waitForTimeout(kIdleSeconds * 1000);
+  const s = await page.evaluate(() => window.glPaint);
+  return { fps: s.frames / kIdleSeconds, drawing: s.drawing / kIdleSeconds, canvases: s.area / kIdleSeconds };
+}
+
+// Where a node is once it has come out, as the native dump tells it.
+function nativeCentre(script) {
+  const out = execFileSync(clinic, ['--headless', '--script', '-'], { input: script }).toString();
+  const [x, y, w, h] = JSON.parse(out.split('\n').find((l) => l.includes('"dump"'))).node.wbox;
+  return { x: x + w / 2, y: y + h / 2 };
+}
+
+async function tapDesign(page, p) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('canvas').getBoundingClientRect();
+    return [b.left, b.top, b.width, b.height];
+  });
+  await page.mouse.click(r[0] + (p.x / 768) * r[2], r[1] + (1 - p.y / 1024) * r[3]);
+}
+
+// The idle menu, then the first operation at rest; each as {fps, drawing, canvases}.
+async function idleRun(browser, url) {
+  const run = await openPage(browser, url, { waitDone: false });
+  const scene = (name) => run.page.waitForFunction((n) => [...document.getElementById('events').textContent
+    .matchAll(/"scene":"(\w+)"/g)].some((m) => m[1].startsWith(n)), name, { timeout: 60000 });
+  await scene('HelloWorld');
+  await run.page.waitForTimeout(5000);  // the menu's buttons have come out
+  const menu = await idleFigures(run.page);
+  await tapDesign(run.page, playButton);
+  await scene('LevelScreen');
+  await run.page.waitForTimeout(6000);  // the bubbles have grown
+  await tapDesign(run.page, firstBubble);
+  await scene('Surgery');
+  await run.page.waitForTimeout(4000);  // the operation has come in
+  const operation = await idleFigures(run.page);
+  await run.page.close();
+  return { menu, operation };
+}
+
+const playButton = nativeCentre('wait 8\ndump playButton\n');
+const firstBubble = nativeCentre('wait 8\ntap-node HelloWorld/playButton\nwait 6\ndump bubbles[1]\n');
+
+async function idleBench(browser) {
+  const sites = { now: await serve([site]), ...(refSite ? { ref: await serve([refSite]) } : {}) };
+  const figures = Object.fromEntries(Object.keys(sites).map((k) => [k, []]));
+  for (let i = 0; i < runs; i++)
+    for (const [k, server] of Object.entries(sites)) figures[k].push(await idleRun(browser, server.url));
+  for (const server of Object.values(sites)) await server.close();
+  const of = (k, where, field) => median(figures[k].map((f) => f[where][field]));
+  for (const where of ['menu', 'operation']) {
+    const line = (k) => `${of(k, where, 'drawing').toFixed(1)} of ${of(k, where, 'fps').toFixed(1)} frames/s draw, ` +
+                        `${of(k, where, 'canvases').toFixed(2)} canvases/s repainted`;
+    let text = `idle ${where.padEnd(10)}  ${line('now')}`;
+    if (refSite) {
+      text += `; reference ${line('ref')}; ${(of('now', where, 'canvases') / of('ref', where, 'canvases')).toFixed(3)} of its area`;
+    }
+    console.log(text + (where === 'menu' ? ' (goal < 15 canvases/s)' : ''));
+  }
+}
+
+if (idleOnly) {
+  const browser = await launch();
+  await idleBench(browser);
+  await browser.close();
+  console.log(`(${runs} interleaved runs, medians; chromium headless on SwiftShader)`);
+  process.exit(0);
+}
+
 const server = await serve([site, build]);  // build/assets/ too, for the browser decoder
 const browser = await launch();
 const browserSpeeds = [], nativeSpeeds = [], firstFrames = [], webPairs = [], windowPairs = [];
@@ -77,6 +177,7 @@ for (let i = 0; i < runs; i++) {
   await frame.page.close();
   windowPairs.push(windowPairMs());
 }
+await idleBench(browser);
 await browser.close();
 await server.close();
 

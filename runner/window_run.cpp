@@ -82,14 +82,25 @@ private:
     std::uint64_t drawn_ = std::numeric_limits<std::uint64_t>::max();
 };
 
-// The sound device and the settings file of a window run, made before its session.
+// The sound device and the settings file of a window run, made before its session, and
+// the grown-up check before any address leaves the game (its outcome told as a "gate" line).
 struct LiveDevices {
     std::unique_ptr<engine::AudioPlayer> speaker = engine::openSdlAudio();
     engine::FileSettings settings;
+    Session* session = nullptr;  // set once the session exists
+    bool gateWasUp = false;      // the loop was held by the check: that time is not played
 
     LiveServices services() {
         if (!speaker) engine::log("sound device unavailable: playing without sound");
-        return {.speaker = speaker.get(), .settings = &settings, .openInBrowser = engine::openInSystemBrowser, .exitEndsRun = true};
+        return {.speaker = speaker.get(), .settings = &settings,
+                .openInBrowser = [this](const std::string& url) { return openPastGate(url); }, .exitEndsRun = true};
+    }
+
+    bool openPastGate(const std::string& url) {
+        const bool passed = engine::passGrownUpGate(url);
+        gateWasUp = true;
+        if (session) session->events().emit("gate", {{"url", url}, {"passed", passed}});
+        return passed && engine::openInSystemBrowser(url);
     }
 };
 
@@ -126,6 +137,7 @@ int watch(const Options& o, engine::SdlWindow& window, const std::function<bool(
     LiveServices live = devices.services();
     live.settings = nullptr;  // watching changes no settings: they print as headless
     Session session(std::cout, live);
+    devices.session = &session;
     session.setSeed(o.seed);
     session.setFrame(o.frame);
     StepClock clock;
@@ -183,6 +195,7 @@ int play(const Options& o, engine::SdlWindow& window) {
     }
     LiveDevices devices;
     Session session(std::cout, devices.services());
+    devices.session = &session;
     session.setSeed(o.seed);
     session.setFrame(o.frame);
     session.launch();
@@ -201,6 +214,10 @@ int play(const Options& o, engine::SdlWindow& window) {
         for (long i = 0; i < steps && !session.stopped(); ++i) {
             session.frames(1);
             if (recorder) recorder->frame();
+        }
+        if (devices.gateWasUp) {
+            devices.gateWasUp = false;
+            clock.restart();
         }
         painter.paint();
         clock.sleep();

@@ -13,7 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   festival festvox-us-slt-hts sox pocketsphinx-en-us libpocketsphinx-dev
   emscripten node-acorn libstb-dev chromium nodejs
-  xvfb xdotool evilwm libx11-dev
+  xvfb xdotool evilwm libx11-dev xfonts-base x11-utils
   libegl-mesa0 libgl1-mesa-dri
 )
 

@@ -5,14 +5,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "engine/audio/silent_player.hpp"
 #include "engine/core/director.hpp"
+#include "engine/core/grown_up_gate.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/layer.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/quoted.hpp"
 #include "engine/web/local_storage_settings.hpp"
 #include "engine/web/page.hpp"
@@ -73,36 +77,97 @@ public:
         if (!audio_) audio_ = std::make_unique<engine::SilentPlayer>();
         director.setAudio(audio_.get());
         director.setSettings(&settings_);
+        // An address leaves the game only past the grown-up check; until it is answered
+        // the game stands still under it.
         if (auto* desktop = dynamic_cast<DesktopHostBridge*>(&host()))
-            desktop->openInBrowser = [](const std::string& url) { return clinic_open_tab(url.c_str()) != 0; };
+            desktop->openInBrowser = [this](const std::string& url) { return askGrownUp(url); };
+        // A finger let go as the page hides is taken at once, before the game stops.
+        engine::onPageHidden([this](bool lifted) {
+            if (lifted) replay_.step(session_);
+            save();
+        });
+        director.onInputQueued = [](const engine::InputEvent& e) { clinic_count_input(int(e.kind)); };
         session_.setSeed(o.seed);
         session_.launch();
     }
 
+    ~LivePlay() {
+        engine::onPageHidden(nullptr);
+        engine::Director::get().onInputQueued = nullptr;
+    }
+
     void frame(engine::WebGlRenderer& renderer) {
-        if (!engine::pageVisible() || !engine::Director::get().isAnimating()) {
+        auto& director = engine::Director::get();
+        if (!engine::pageVisible() || !director.isAnimating() || gate_) {
             clock_.restart();
             return;
         }
         const long steps = clock_.due();
-        for (long i = 0; i < steps; ++i) replay_.step(session_);
-        if (steps > 0) present(renderer);
+        for (long i = 0; i < steps && !gate_; ++i) replay_.step(session_);
+        if (steps > 0 && director.visualGeneration() != drawn_) {
+            drawn_ = director.visualGeneration();
+            present(renderer, list_);
+        }
     }
 
-    static void present(engine::WebGlRenderer& renderer) {
-        engine::DrawList list;
+    // Refilled in place; the renderer repaints only where it differs from the last frame.
+    static void present(engine::WebGlRenderer& renderer, engine::DrawList& list) {
+        list.clear();
         engine::Director::get().render(list);
         renderer.present(list);
-        // For the benchmark of page load to first frame.
-        EM_ASM({ if (!window.clinicFirstFrame) window.clinicFirstFrame = performance.now(); });
+        clinic_count_paint(renderer.lastShare());
+    }
+
+    void save() { settings_.flush(); }
+
+    void gateTap(int digit) {
+        if (!gate_) return;
+        gate_->tap(digit);
+        decideGate();
+    }
+    void gateCancel() {
+        if (!gate_) return;
+        gate_->cancel();
+        decideGate();
     }
 
 private:
+    bool askGrownUp(const std::string& url) {
+        if (gate_) return false;  // one check at a time
+        gate_.emplace(static_cast<std::uint32_t>(emscripten_random() * 4294967295.0));
+        gateUrl_ = url;
+        engine::holdPageInput(true);
+        clinic_audio_hold(1);
+        clinic_gate_show(url.c_str(), gate_->question().c_str(), "");
+        return true;  // handed to the check
+    }
+
+    // Called from the check's own taps, so a new tab opened here is the visitor's doing.
+    void decideGate() {
+        using State = engine::GrownUpGate::State;
+        if (gate_->state() == State::Asking) {
+            clinic_gate_show(gateUrl_.c_str(), gate_->question().c_str(), gate_->typed().c_str());
+            return;
+        }
+        const bool passed = gate_->state() == State::Passed;
+        gate_.reset();
+        clinic_gate_hide();
+        engine::holdPageInput(false);
+        clinic_audio_hold(0);
+        session_.events().emit("gate", {{"url", gateUrl_}, {"passed", passed}});
+        if (passed && !clinic_open_tab(gateUrl_.c_str()))
+            engine::log("open " + gateUrl_ + ": the browser kept the new tab from opening");
+    }
+
     runner::InputReplay replay_;
     runner::Session session_;
     std::unique_ptr<engine::AudioPlayer> audio_;
     engine::LocalStorageSettings settings_;
     runner::StepClock clock_;
+    engine::DrawList list_;
+    std::uint64_t drawn_ = std::numeric_limits<std::uint64_t>::max();
+    std::optional<engine::GrownUpGate> gate_;
+    std::string gateUrl_;
 };
 
 struct Page {
@@ -116,10 +181,13 @@ Page& page() {
     return p;
 }
 
-void fitCanvas() { clinic_fit_canvas(engine::kDesignSize.width, engine::kDesignSize.height); }
+// True when the canvas took a new size (and lost its picture).
+bool fitCanvas() { return clinic_fit_canvas(engine::kDesignSize.width, engine::kDesignSize.height) != 0; }
 
 void onAnimationFrame() {
-    fitCanvas();
+    // A turned or resized tablet: the frame shown is drawn again at once, even with the
+    // game standing still (under the grown-up check, or a scene at rest).
+    if (fitCanvas()) page().renderer.redrawWhole();
     page().play->frame(page().renderer);
 }
 
@@ -131,7 +199,8 @@ void holdFrameAt(const PageOptions& o) {
     held->launch();
     held->wait(*o.at);
     fitCanvas();
-    if (page().renderer.open()) LivePlay::present(page().renderer);
+    engine::DrawList list;
+    if (page().renderer.open()) LivePlay::present(page().renderer, list);
     clinic_done();
 }
 
@@ -159,6 +228,7 @@ void benchCallsByScene(const PageOptions& o) {
         if (frame % kDrawEvery != 0 || !scene) return;
         list.clear();
         engine::Director::get().render(list);
+        renderer.forgetKeptFrame();  // a whole frame's calls
         renderer.present(list);
         auto& calls = most[scene->name()];
         calls = std::max(calls.is_number() ? calls.get<int>() : 0, renderer.lastDrawCalls());
@@ -187,9 +257,11 @@ bool benchBusiestFrame(const PageOptions& o) {
     const int drawCalls = renderer.lastDrawCalls();
     const double start = emscripten_get_now();
     const engine::DrawList blank;
-    for (int i = 0; i < kBenchFrames; ++i) {
+    for (int i = 0; i < kBenchFrames; ++i) {  // whole frames, as the window's benchmark draws
+        renderer.forgetKeptFrame();
         renderer.present(list);
         renderer.finish();
+        renderer.forgetKeptFrame();
         renderer.present(blank);
         renderer.finish();
     }
@@ -203,6 +275,21 @@ bool benchBusiestFrame(const PageOptions& o) {
 
 }  // namespace
 }  // namespace web
+
+// The page's calls into the live game: the grown-up check's taps, saving as the page goes
+// away, and a whole redraw of the frame shown (to compare with its repainted boxes).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void clinic_web_gate_tap(int digit) {
+    if (auto& play = web::page().play) play->gateTap(digit);
+}
+EMSCRIPTEN_KEEPALIVE void clinic_web_gate_cancel() {
+    if (auto& play = web::page().play) play->gateCancel();
+}
+EMSCRIPTEN_KEEPALIVE void clinic_web_save() {
+    if (auto& play = web::page().play) play->save();
+}
+EMSCRIPTEN_KEEPALIVE void clinic_web_redraw_whole() { web::page().renderer.redrawWhole(); }
+}
 
 int main() {
     using namespace web;

@@ -11,8 +11,10 @@ namespace {
 
 struct PageState {
     bool visible = true;
+    bool held = false;
     bool fingerDown = false;
     Vec2 lastTouch;
+    std::function<void(bool)> hidden;
 };
 
 PageState& page() {
@@ -28,6 +30,10 @@ void listenToPage(Size design) { clinic_listen(design.width, design.height); }
 
 bool pageVisible() { return page().visible; }
 
+void onPageHidden(std::function<void(bool lifted)> handler) { page().hidden = std::move(handler); }
+
+void holdPageInput(bool held) { page().held = held; }
+
 }  // namespace engine
 
 extern "C" {
@@ -38,7 +44,7 @@ EMSCRIPTEN_KEEPALIVE void clinic_web_touch(int kind, float x, float y) {
     if (!s.visible) return;
     const Vec2 at{x, y};
     Director& director = Director::get();
-    if (kind == Began && !s.fingerDown) {
+    if (kind == Began && !s.fingerDown && !s.held) {
         s.fingerDown = true;
         director.queueTouchBegan(at);
     } else if (kind == Moved && s.fingerDown) {
@@ -53,6 +59,7 @@ EMSCRIPTEN_KEEPALIVE void clinic_web_touch(int kind, float x, float y) {
 }
 
 EMSCRIPTEN_KEEPALIVE void clinic_web_key(int back) {
+    if (engine::page().held) return;
     engine::Director::get().queueKey(back ? engine::Key::Back : engine::Key::Other);
 }
 
@@ -61,10 +68,12 @@ EMSCRIPTEN_KEEPALIVE void clinic_web_visible(int visible) {
     PageState& s = page();
     if (bool(visible) == s.visible) return;
     s.visible = visible;
-    if (!visible && s.fingerDown) {
+    const bool lifted = !visible && s.fingerDown;
+    if (lifted) {
         s.fingerDown = false;
         Director::get().queueTouchEnded(s.lastTouch);
     }
+    if (!visible && s.hidden) s.hidden(lifted);
     Application* app = Application::instance();
     if (!app) return;
     if (visible)

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/core/atlas_pages.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/picture.hpp"
+#include "engine/core/damage.hpp"
 
 namespace engine {
 namespace {
@@ -43,6 +45,15 @@ varying vec4 v_color;
 void main() {
   gl_FragColor = texture2D(u_texture, v_uv).bgra * v_color;
 })";
+
+// Each WebGL context the page had: a lost one's textures are gone with it, never deleted,
+// and pictures uploaded to it are uploaded anew on their next drawing.
+int gContextGeneration = 0;
+
+// A changed area is widened by this many pixels (rounding, filtering at the edges), and
+// areas whose bounding box costs at most this share of the canvas more become one.
+constexpr int kAreaMargin = 2;
+constexpr float kMergeSlack = 1.f / 64;
 
 struct Vertex {
     float x, y, u, v;
@@ -74,6 +85,7 @@ class GlAtlas {
 public:
     explicit GlAtlas(int side) : layout_(side) {}
     ~GlAtlas() {
+        if (generation_ != gContextGeneration) return;
         for (auto& [number, id] : pages_) glDeleteTextures(1, &id);
     }
     GlAtlas(const GlAtlas&) = delete;
@@ -92,7 +104,7 @@ public:
     }
     void remove(const AtlasPages::Spot& spot) {
         if (!layout_.remove(spot)) return;
-        glDeleteTextures(1, &pages_[spot.page]);
+        if (generation_ == gContextGeneration) glDeleteTextures(1, &pages_[spot.page]);
         pages_.erase(spot.page);
     }
     [[nodiscard]] TexturePlace place(const AtlasPages::Spot& spot) const {
@@ -103,6 +115,7 @@ public:
 private:
     AtlasPages layout_;
     std::unordered_map<int, GLuint> pages_;
+    int generation_ = gContextGeneration;
 };
 
 // What the renderer keeps with an image, freed with the image: a texture of its own, or
@@ -110,7 +123,10 @@ private:
 struct GlTexture : RendererSlot::Data {
     GLuint id = 0;
     int width = 0, height = 0;
-    ~GlTexture() override { glDeleteTextures(1, &id); }
+    int generation = gContextGeneration;
+    ~GlTexture() override {
+        if (generation == gContextGeneration) glDeleteTextures(1, &id);
+    }
 };
 struct GlAtlasSpot : RendererSlot::Data {
     std::shared_ptr<GlAtlas> atlas;
@@ -120,6 +136,7 @@ struct GlAtlasSpot : RendererSlot::Data {
 };
 // An image's textures: the whole image's, and one for each part of it drawn.
 struct GlImageTextures : RendererSlot::Data {
+    int generation = gContextGeneration;
     std::unique_ptr<RendererSlot::Data> whole;
     std::vector<std::pair<PixelBox, std::unique_ptr<RendererSlot::Data>>> parts;
 };
@@ -140,6 +157,22 @@ GLuint compile(GLenum kind, const char* source) {
 
 std::uint8_t scaled(std::uint8_t c, std::uint8_t a) { return std::uint8_t((c * a + 127) / 255); }
 
+// The parts of `rects` inside `areas` (both world boxes).
+std::vector<Rect> meet(const std::vector<Rect>& rects, const std::vector<Rect>& areas) {
+    std::vector<Rect> out;
+    for (const Rect& r : rects)
+        for (const Rect& a : areas) {
+            const float x0 = std::max(r.minX(), a.minX()), y0 = std::max(r.minY(), a.minY());
+            const float x1 = std::min(r.maxX(), a.maxX()), y1 = std::min(r.maxY(), a.maxY());
+            if (x1 > x0 && y1 > y0) out.emplace_back(x0, y0, x1 - x0, y1 - y0);
+        }
+    return out;
+}
+
+bool meetsAny(const Rect& box, const std::vector<Rect>& rects) {
+    return std::any_of(rects.begin(), rects.end(), [&](const Rect& r) { return r.intersects(box); });
+}
+
 }  // namespace
 
 struct WebGlRenderer::Impl {
@@ -153,6 +186,17 @@ struct WebGlRenderer::Impl {
     bool batchAdditive = false;
     const std::vector<Rect>* batchClip = nullptr;
     int drawCalls = 0;
+    bool lost = false;  // between the context's loss and its restore nothing is drawn
+
+    // The frame the drawing buffer holds (it is preserved between frames), so that the
+    // next one repaints only where it differs.
+    DrawList kept;
+    bool holdsKept = false;
+    int keptWidth = 0, keptHeight = 0;
+    std::vector<Rect> areas;                 // this frame's, world boxes on pixel edges
+    std::vector<std::vector<Rect>> cuts;     // per clip (0: none), cut to the areas
+    std::vector<bool> cutDone;
+    double share = 0;
 
     bool open(Size d) {
         design = d;
@@ -161,12 +205,20 @@ struct WebGlRenderer::Impl {
         attrs.alpha = false;
         attrs.antialias = false;
         attrs.premultipliedAlpha = true;
-        attrs.preserveDrawingBuffer = true;  // a held frame stays readable for screenshots
+        attrs.preserveDrawingBuffer = true;  // a frame repaints only what changed
         context = emscripten_webgl_create_context("#canvas", &attrs);
         if (context <= 0) {
             log("webgl: the canvas has no WebGL context");
             return false;
         }
+        emscripten_set_webglcontextlost_callback("#canvas", this, true, &Impl::onLost);
+        emscripten_set_webglcontextrestored_callback("#canvas", this, true, &Impl::onRestored);
+        build();
+        return true;
+    }
+
+    // Everything the context holds: the program, the buffers and the pages.
+    void build() {
         emscripten_webgl_make_context_current(context);
         buildProgram();
         buildBuffers();
@@ -174,8 +226,27 @@ struct WebGlRenderer::Impl {
         white = makeTexture(1, 1, &opaqueWhite);
         GLint most = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
-        if (const int side = AtlasPages::pageSideFor(most); side > 0 && !atlas) atlas = std::make_shared<GlAtlas>(side);
-        return true;
+        const int side = AtlasPages::pageSideFor(most);
+        atlas = side > 0 ? std::make_shared<GlAtlas>(side) : nullptr;
+        batch.clear();
+        batchTexture = 0;
+        holdsKept = false;
+    }
+
+    // Asking to keep the event (true) is what lets the browser restore the context.
+    static EM_BOOL onLost(int, const void*, void* self) {
+        log("webgl: the context was lost; drawing waits for its restore");
+        static_cast<Impl*>(self)->lost = true;
+        return EM_TRUE;
+    }
+    static EM_BOOL onRestored(int, const void*, void* self) {
+        auto* impl = static_cast<Impl*>(self);
+        ++gContextGeneration;  // every picture is uploaded anew on its next drawing
+        impl->lost = false;
+        impl->build();
+        impl->redrawWhole();  // a held frame too, though no new one comes
+        log("webgl: the context was restored; every picture is uploaded again");
+        return EM_TRUE;
     }
 
     void buildProgram() {
@@ -216,7 +287,7 @@ struct WebGlRenderer::Impl {
     // texelsReached), uploaded on first use.
     TexturePlace textureFor(const Image& img, const Rect& source) {
         auto* kept = dynamic_cast<GlImageTextures*>(img.renderer.data.get());
-        if (!kept) {
+        if (!kept || kept->generation != gContextGeneration) {  // none yet, or of a lost context
             img.renderer.data = std::make_unique<GlImageTextures>();
             kept = static_cast<GlImageTextures*>(img.renderer.data.get());
         }
@@ -254,19 +325,80 @@ struct WebGlRenderer::Impl {
         return at;
     }
 
+    // Repaints where `list` differs from the frame the buffer holds (all of it when the
+    // buffer holds none: the first frame, a new canvas size, a restored context).
     void present(const DrawList& list) {
+        drawCalls = 0;
+        share = 0;
+        if (lost || emscripten_is_webgl_context_lost(context)) return;
         emscripten_webgl_make_context_current(context);
         emscripten_webgl_get_drawing_buffer_size(context, &width, &height);
+        if (width <= 0 || height <= 0) return;
+        const bool whole = !holdsKept || width != keptWidth || height != keptHeight;
+        const std::vector<Rect> boxes = whole ? std::vector<Rect>{Rect(0, 0, float(width), float(height))}
+                                              : pixelBoxes(changedAreas(kept, list));
+        kept = list;
+        holdsKept = true;
+        keptWidth = width;
+        keptHeight = height;
+        if (!boxes.empty()) paint(boxes);
+    }
+
+    void redrawWhole() {
+        holdsKept = false;
+        const DrawList last = kept;
+        present(last);
+    }
+
+    // World boxes as whole pixels (GL's, rows from the bottom as the world's), widened and
+    // kept apart from each other: a pixel painted twice over would blend twice.
+    [[nodiscard]] std::vector<Rect> pixelBoxes(const std::vector<Rect>& world) const {
+        const float sx = float(width) / design.width, sy = float(height) / design.height;
+        std::vector<Rect> boxes;
+        for (const Rect& r : world) {
+            const float x0 = std::max(0.f, std::floor(r.minX() * sx) - kAreaMargin);
+            const float y0 = std::max(0.f, std::floor(r.minY() * sy) - kAreaMargin);
+            const float x1 = std::min(float(width), std::ceil(r.maxX() * sx) + kAreaMargin);
+            const float y1 = std::min(float(height), std::ceil(r.maxY() * sy) + kAreaMargin);
+            if (x1 > x0 && y1 > y0) boxes.emplace_back(x0, y0, x1 - x0, y1 - y0);
+        }
+        mergeNearby(boxes, kMergeSlack * float(width) * float(height));
+        return boxes;
+    }
+
+    // Each box cleared, then every quad that reaches one drawn, cut to the boxes (with its
+    // own clip): inside them the pixels are those of the whole frame drawn afresh.
+    void paint(const std::vector<Rect>& boxes) {
+        const float sx = float(width) / design.width, sy = float(height) / design.height;
+        areas.clear();
+        double painted = 0;
         glViewport(0, 0, width, height);
-        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        drawCalls = 0;
-        for (const DrawQuad& q : list.quads) {
-            const bool clipped = q.clip >= 0 && std::size_t(q.clip) < list.clips.size();
-            add(q, clipped ? &list.clips[std::size_t(q.clip)] : nullptr);
+        for (const Rect& b : boxes) {
+            glScissor(GLint(b.minX()), GLint(b.minY()), GLsizei(b.size.width), GLsizei(b.size.height));
+            glClear(GL_COLOR_BUFFER_BIT);
+            areas.emplace_back(b.minX() / sx, b.minY() / sy, b.size.width / sx, b.size.height / sy);
+            painted += double(b.size.width) * b.size.height;
+        }
+        share = painted / (double(width) * height);
+        cuts.assign(kept.clips.size() + 1, {});
+        cutDone.assign(kept.clips.size() + 1, false);
+        for (const DrawQuad& q : kept.quads) {
+            const std::vector<Rect>& cut = cutFor(q.clip);
+            if (!cut.empty() && meetsAny(quadBounds(kept, q), cut)) add(q, &cut);
         }
         flush();
+    }
+
+    const std::vector<Rect>& cutFor(int clip) {
+        const bool own = clip >= 0 && std::size_t(clip) < kept.clips.size();
+        const std::size_t slot = own ? std::size_t(clip) + 1 : 0;
+        if (!cutDone[slot]) {
+            cuts[slot] = own ? meet(kept.clips[std::size_t(clip)], areas) : areas;
+            cutDone[slot] = true;
+        }
+        return cuts[slot];
     }
 
     void add(const DrawQuad& q, const std::vector<Rect>* clip) {
@@ -295,20 +427,15 @@ struct WebGlRenderer::Impl {
         }
     }
 
+    // Every batch is cut to its rectangles, once per rectangle (they do not overlap).
     void flush() {
         if (batch.empty()) return;
         glBindTexture(GL_TEXTURE_2D, batchTexture);
         glBlendFunc(GL_ONE, batchAdditive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.size() * sizeof(Vertex)), batch.data(), GL_STREAM_DRAW);
         const auto count = GLsizei(batch.size() / 4 * 6);
-        if (!batchClip) {
-            glDisable(GL_SCISSOR_TEST);
-            draw(count);
-        } else {
-            // A union of rectangles: once per rectangle (the game's stencils do not overlap).
-            glEnable(GL_SCISSOR_TEST);
+        if (batchClip)
             for (const Rect& r : *batchClip) scissored(r, count);
-        }
         batch.clear();
     }
 
@@ -331,10 +458,13 @@ WebGlRenderer::WebGlRenderer() : impl_(std::make_unique<Impl>()) {}
 WebGlRenderer::~WebGlRenderer() = default;
 bool WebGlRenderer::open(Size design) { return impl_->open(design); }
 void WebGlRenderer::present(const DrawList& list) { impl_->present(list); }
+void WebGlRenderer::redrawWhole() { impl_->redrawWhole(); }
+void WebGlRenderer::forgetKeptFrame() { impl_->holdsKept = false; }
 void WebGlRenderer::finish() {
     std::uint8_t pixel[4];
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);  // returns once drawn
 }
 int WebGlRenderer::lastDrawCalls() const { return impl_->drawCalls; }
+double WebGlRenderer::lastShare() const { return impl_->share; }
 
 }  // namespace engine
