@@ -26,7 +26,7 @@ std::string mixError() { return Mix_GetError(); }
 
 }  // namespace
 
-SdlMixerPlayer::SdlMixerPlayer() {
+SdlMixerPlayer::SdlMixerPlayer(SameFrameCopies::FrameClock frame) : copies_(std::move(frame)) {
     channels_ = Mix_AllocateChannels(kStartChannels);
     g_open = this;
     Mix_ChannelFinished(&SdlMixerPlayer::channelFinished);
@@ -117,6 +117,11 @@ unsigned SdlMixerPlayer::playEffect(const std::string& file, bool loop, float, f
     // From here the effect counts as started, even if the device cannot take it: the game
     // must play the same as with a working device.
     const unsigned id = ++lastId_;
+    if (const unsigned heardId = copies_.heardCopyOf(file, loop); heardId != 0 && channelOf(heardId) >= 0) {
+        copies_.join(id, heardId, loop);
+        return id;
+    }
+    copies_.heard(file, loop, id);
     const int channel = freeChannel();
     if (channel < 0) {
         log("sound " + file + ": all " + std::to_string(kMaxChannels) + " channels busy");
@@ -135,32 +140,33 @@ unsigned SdlMixerPlayer::playEffect(const std::string& file, bool loop, float, f
     return id;
 }
 
-void SdlMixerPlayer::stopEffect(unsigned id) {
-    if (id == 0) return;
+int SdlMixerPlayer::channelOf(unsigned heardId) const {
+    if (heardId == 0) return -1;
     for (int c = 0; c < channels_; ++c)
-        if (playing_[c] == id) {
-            Mix_HaltChannel(c);
-            return;
-        }
+        if (playing_[c] == heardId) return c;
+    return -1;
 }
 
-void SdlMixerPlayer::stopAllEffects() { Mix_HaltChannel(-1); }
+void SdlMixerPlayer::stopEffect(unsigned id) {
+    if (id == 0) return;
+    if (const int c = channelOf(copies_.release(id)); c >= 0) Mix_HaltChannel(c);
+}
+
+void SdlMixerPlayer::stopAllEffects() {
+    Mix_HaltChannel(-1);
+    copies_.clear();
+}
 
 void SdlMixerPlayer::setEffectsVolume(float v) {
     effectsVolume_ = v;
     for (int c = 0; c < channels_; ++c) applyVolume(c);
 }
 
-bool SdlMixerPlayer::isPlaying(unsigned id) const {
-    if (id == 0) return false;
-    for (int c = 0; c < channels_; ++c)
-        if (playing_[c] == id) return true;
-    return false;
-}
+bool SdlMixerPlayer::isPlaying(unsigned id) const { return id != 0 && channelOf(copies_.heardIdOf(id)) >= 0; }
 
 bool SdlMixerPlayer::isMusicPlaying() const { return Mix_PlayingMusic() != 0; }
 
-std::unique_ptr<AudioPlayer> openSdlAudio() {
+std::unique_ptr<AudioPlayer> openSdlAudio(SameFrameCopies::FrameClock frame) {
     if (g_open) {
         log("sound device: already open");
         return nullptr;
@@ -184,7 +190,7 @@ std::unique_ptr<AudioPlayer> openSdlAudio() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    return std::unique_ptr<AudioPlayer>(new SdlMixerPlayer);
+    return std::unique_ptr<AudioPlayer>(new SdlMixerPlayer(std::move(frame)));
 }
 
 }  // namespace engine

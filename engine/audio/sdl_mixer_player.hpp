@@ -2,8 +2,10 @@
 // each play gets its own id, never reused; an id remembers its channel only while that
 // channel still plays it, so stopping an id that has ended, or whose channel now plays
 // something else, stops nothing. Only one can be open at a time (the mixer is global).
-// The mixer works in floating point, which does not clip, and a soft limiter brings the
-// sum under full scale before it reaches the device.
+// Copies of one file started in the same frame are heard as one (SameFrameCopies): the
+// first copy's gain and pan hold for all of them. The mixer works in floating point, which
+// does not clip, and a soft limiter brings the sum under full scale before it reaches the
+// device.
 #pragma once
 
 #include <array>
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "engine/audio/audio_player.hpp"
+#include "engine/audio/same_frame_copies.hpp"
 #include "engine/audio/soft_limiter.hpp"
 
 struct Mix_Chunk;
@@ -21,8 +24,9 @@ struct _Mix_Music;
 namespace engine {
 
 // Opens the sound device and returns the player, or null (logged) when it cannot be opened:
-// the caller then falls back to the silent player.
-[[nodiscard]] std::unique_ptr<AudioPlayer> openSdlAudio();
+// the caller then falls back to the silent player. `frame` tells frames apart (by default
+// the director's frame count).
+[[nodiscard]] std::unique_ptr<AudioPlayer> openSdlAudio(SameFrameCopies::FrameClock frame = {});
 
 class SdlMixerPlayer : public AudioPlayer {
 public:
@@ -48,13 +52,14 @@ public:
     static constexpr int kMaxChannels = 256;
 
 private:
-    friend std::unique_ptr<AudioPlayer> openSdlAudio();
-    SdlMixerPlayer();  // the device is open
+    friend std::unique_ptr<AudioPlayer> openSdlAudio(SameFrameCopies::FrameClock frame);
+    explicit SdlMixerPlayer(SameFrameCopies::FrameClock frame);  // the device is open
 
     static void channelFinished(int channel);
     static void limitMix(void* player, unsigned char* stream, int bytes);
     [[nodiscard]] Mix_Chunk* chunk(const std::string& file);
     [[nodiscard]] int freeChannel();
+    [[nodiscard]] int channelOf(unsigned heardId) const;  // -1 when no channel plays it
     void applyVolume(int channel) const;
 
     std::map<std::string, Mix_Chunk*> chunks_;   // null: the file could not be read
@@ -65,6 +70,7 @@ private:
     std::array<float, kMaxChannels> gain_{};
     int channels_ = 0;
     unsigned lastId_ = 0;
+    SameFrameCopies copies_;
     float musicVolume_ = 1;
     float effectsVolume_ = 1;
     SoftLimiter limiter_;  // used by the mixer's thread only
