@@ -3,6 +3,7 @@
 #include "engine/assets/asset_files.hpp"
 #include "engine/audio/sdl_mixer_player.hpp"
 #include "engine/audio/soft_limiter.hpp"
+#include "art/sound/loudness.hpp"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -178,7 +179,8 @@ TEST(MixerOutput, SoundsPiledUpOnTheMusicNeverClipOnTheDevice) {
 }
 
 // The germs giggle together: four copies started in one frame must sound like one, while
-// copies a frame apart are each heard (so the test would notice if nothing were heard twice).
+// copies a frame apart are each heard (so the test would notice if nothing were heard twice;
+// the leveler lets the pair through up to 2 dB over one).
 TEST(MixerOutput, CopiesStartedInOneFrameAreNoLouderThanOne) {
     const auto giggles = [](int copies, int framesApart) {
         return loudest400msDb(recordDevice(
@@ -190,5 +192,32 @@ TEST(MixerOutput, CopiesStartedInOneFrameAreNoLouderThanOne) {
     const double one = giggles(1, 0), fourTogether = giggles(4, 0), twoApart = giggles(2, 1);
     EXPECT_GT(one, -40) << "the giggle should be heard";
     EXPECT_NEAR(fourTogether, one, 0.5);
-    EXPECT_GT(twoApart, one + 3) << "plays in different frames are each heard";
+    EXPECT_GT(twoApart, one + 1) << "plays in different frames are each heard";
+}
+
+// The loudest moment of the tour, played live: four germs tapped away 8 frames apart, each
+// with its pop and the tool's tap, while three germs giggle in one frame. The device hears
+// no more than 3 dB over one effect, and one effect alone as it is in its file.
+TEST(MixerOutput, APileUpOfEffectsStaysNearOneEffectsLoudness) {
+    const auto loudestLufs = [](const std::vector<float>& stereo) {
+        art::sound::Samples mono(stereo.size() / 2);
+        for (std::size_t i = 0; i < mono.size(); ++i) mono[i] = 0.5f * (stereo[2 * i] + stereo[2 * i + 1]);
+        return art::sound::maxMomentaryLufs(mono);
+    };
+    const double alone = loudestLufs(recordDevice(
+        [](engine::AudioPlayer& audio, std::uint64_t&) { audio.playEffect("kill_becteriya.mp3"); }, 1.0));
+    const double pileUp = loudestLufs(recordDevice(
+        [](engine::AudioPlayer& audio, std::uint64_t& frame) {
+            for (int germ = 0; germ < 4; ++germ, frame += 8) {
+                audio.playEffect("kill_becteriya.mp3");
+                audio.playEffect("Tap Button.mp3");
+                if (germ == 1)
+                    for (int i = 0; i < 3; ++i) audio.playEffect("Becteriya_monster.mp3");
+                std::this_thread::sleep_for(std::chrono::milliseconds(133));
+            }
+        },
+        1.0));
+    EXPECT_NEAR(alone, -18, 0.5) << "one effect passes as it was mastered";
+    EXPECT_LE(pileUp, alone + 3);
+    EXPECT_GT(pileUp, alone) << "lowered, not silenced";
 }
