@@ -18,7 +18,9 @@ namespace engine {
 class EffectsLeveler {
 public:
     struct Settings {
-        double ceilingLufs = -16;  // two above the loudness every effect is mastered to (-18)
+        // 1.5 above the loudness every effect is mastered to (-18): with the music under them
+        // and a buffer heard before the gain can follow, the ear gets under 3 dB over one.
+        double ceilingLufs = -16.5;
         double windowSeconds = 0.4;
         double releaseSeconds = 0.5;
         int rate = 44100;

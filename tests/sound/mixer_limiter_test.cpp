@@ -180,7 +180,7 @@ TEST(MixerOutput, SoundsPiledUpOnTheMusicNeverClipOnTheDevice) {
 
 // The germs giggle together: four copies started in one frame must sound like one, while
 // copies a frame apart are each heard (so the test would notice if nothing were heard twice;
-// the leveler lets the pair through up to 2 dB over one).
+// the leveler lets the pair through up to 1.5 dB over one).
 TEST(MixerOutput, CopiesStartedInOneFrameAreNoLouderThanOne) {
     const auto giggles = [](int copies, int framesApart) {
         return loudest400msDb(recordDevice(
