@@ -10,6 +10,7 @@
 #include "game/operations/common/op_sound.hpp"
 #include "game/operations/common/operation_room.hpp"
 #include "game/operations/common/room_layout.hpp"
+#include "game/operations/common/tool_layout.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
@@ -29,7 +30,6 @@ constexpr int kButtonsZ = 3;
 constexpr int kMarkerZ = 200;
 constexpr int kTickZ = 5, kShadowZ = -1, kHandZ = 10;
 constexpr int kClockZ = 2;
-constexpr float kOffPanel = 500;  // tools wait this far (and T) below their homes
 constexpr int kWaiting = 250;     // a panel picture's opacity while it is not its turn
 constexpr int kEnabled = 255;
 const Vec2 kMouthZoneAt{390, 530};  // where the zone waits for tools 3 to 6
@@ -182,13 +182,13 @@ void Surgery4::buildTools() {
     toolTicks[0]->setPosition(kTool1TickAt);
     for (std::size_t i = 0; i < panelTools.size(); ++i) {
         panelTools[i]->setPosition(kTools[i].designPoint);
-        panelTools[i]->setPosition(panelTools[i]->position() - Vec2{0, kOffPanel + t});
+        panelTools[i]->setPosition(panelTools[i]->position() - Vec2{0, op::kOffPanel + t});
         panelTools[i]->setOpacity(kWaiting);
     }
     // The first set comes in; the second waits below the screen until the pins are set.
     for (std::size_t i = 0; i < 3; ++i) {
         const Vec2 at = panelTools[i]->position();
-        ToolEntryEffect(panelTools[i], at + Vec2{0, kOffPanel}, ToolEffects::Bottom,
+        ToolEntryEffect(panelTools[i], at + Vec2{0, op::kOffPanel}, ToolEffects::Bottom,
                         static_cast<float>(kEntrySlide), static_cast<float>(kEntryDelay), i == 2);
     }
     for (std::size_t i = 0; i < handTools.size(); ++i) {

@@ -13,6 +13,7 @@
 #include "game/operations/common/node_names.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/operations/common/room_layout.hpp"
+#include "game/operations/common/tool_layout.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
@@ -34,7 +35,6 @@ constexpr double kBracesOffAfter = 7, kBracesDrop = 1;
 constexpr float kBracesDropBy = 800;
 
 // step 5
-const Vec2 kPopperTip{-115, -130};
 const Vec2 kPopperHome{435, 200};
 constexpr double kPopFrame = 0.2, kPopperBack = 0.7, kSparkleAfterPop = 0.5;
 
@@ -148,7 +148,7 @@ void Surgery4::returnPop() { flyHome(hand(5), lowered(kPopperHome), tool(5)); }
 
 void Surgery4::dragPop(Vec2 p) {
     hand(5)->setPosition(p);
-    probe->setPosition(p + kPopperTip);
+    probe->setPosition(p + op::tip::kPopper);
     for (std::size_t i = 0; i < pimples.size(); ++i)  // one sweep may pop several
         if (pimples[i]->opacity() == kUntouched && probeHits(pimples[i])) popPimple(i);
 }

@@ -14,6 +14,7 @@
 #include "game/operations/common/op_sound.hpp"
 #include "game/operations/common/operation_room.hpp"
 #include "game/operations/common/room_layout.hpp"
+#include "game/operations/common/tool_layout.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
@@ -34,7 +35,6 @@ constexpr int kOverlayZ = 5;
 constexpr int kPasteZ = 5, kDraggedObjectZ = 6;
 constexpr int kHiddenZ = -100;  // behind the background: hit boxes only
 constexpr int kRewardZ = 10;
-constexpr float kOffPanel = 500;  // tools wait this far below their homes
 constexpr double kToolsEnterAfter = 1, kVoiceEvery = 10, kHintAfterEntry = 1;
 constexpr double kCompletionStep = 0.5, kThanksAfter = 1, kNextAfterThanks = 0.5;
 constexpr double kHintAfterGiveBack = 0.6, kHintAfterMachine = 0.1;
@@ -179,7 +179,7 @@ void Surgery1::buildMouth() {
 }
 
 void Surgery1::buildTools() {
-    op::buildTools(this, kToolRows, tools, kOffPanel, {});
+    op::buildTools(this, kToolRows, tools, op::kOffPanel, {});
     auto foam = ParticleSystem::create("TethBrshPar.plist");
     foam->setPosition(kFoamAt);
     foam->setVisible(false);

@@ -1,5 +1,6 @@
 // Operation 3: the scene and its layout, built in drawing order, the phase table, and its
 // idle life (tears, blink, hopping germs, the patient's voice).
+#include "game/operations/common/tool_layout.hpp"
 #include "game/operations/germs/surgery3.hpp"
 
 #include <optional>
@@ -35,7 +36,6 @@ constexpr int kTrayZ = 5, kInHandZ = 7;
 constexpr int kXrayZ = 9;
 constexpr int kPopupZ = 10, kAbovePopupZ = 11;
 constexpr int kHiddenZ = -100;  // behind the background: hit boxes only
-constexpr float kOffPanel = 500;  // tools wait this far (plus T) below their homes
 constexpr double kToolsEnterAfter = 1, kVoiceEvery = 10;
 constexpr double kToolReturnHint = 0.5, kMachineReturnHint = 0;
 
@@ -221,7 +221,7 @@ void Surgery3::startGermHops() {
 }
 
 void Surgery3::buildTools() {
-    op::buildTools(this, kToolRows, tools, kOffPanel,
+    op::buildTools(this, kToolRows, tools, op::kOffPanel,
                    {.panelZ = kTrayZ,
                     .inHandZ = kInHandZ,
                     .panelSuffix = "Tray",

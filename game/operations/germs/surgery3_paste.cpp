@@ -5,13 +5,13 @@
 #include "engine/particles/particle_system.hpp"
 #include "game/app/globals.hpp"
 #include "game/operations/common/op_sound.hpp"
+#include "game/operations/common/tool_layout.hpp"
 #include "game/operations/germs/surgery3.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
 
 namespace {
-const Vec2 kCandyTip{-180, 0};
 
 constexpr int kKnockedZ = 1;  // above every mouth layer
 constexpr int kKnocked = 250;
@@ -31,7 +31,7 @@ void Surgery3::startCandyRemover(Vec2 p) { takeDragTool(kCandyRemover, p); }
 // One sweet a move at most, however many the tip covers.
 void Surgery3::dragCandyRemover(Vec2 p) {
     tool(kCandyRemover).follow(p);
-    tipMarker->setPosition(p + kCandyTip);
+    tipMarker->setPosition(p + op::tip::kCandyRemover);
     for (std::size_t i = 0; i < candies.size(); ++i) {
         if (candies[i]->opacity() == 255 && meets(tipMarker, candies[i])) {
             knockCandy(i);
