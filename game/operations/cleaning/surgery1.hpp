@@ -137,14 +137,7 @@ private:
     void movePaste(engine::Vec2 p);
     void moveMachine(engine::Vec2 p);
     void moveBrush(engine::Vec2 p);
-    void returnObject();
-    void returnPaste();
-    void returnMachine();
-    void returnBrush();
     void hintPasteStart();
-    void hintObject();
-    void hintPaste();
-    void hintMachine();
     void hintBrush();
     void objectSettled();
 
@@ -177,6 +170,9 @@ private:
     op::OperationButtons buttons_;
     op::Patient patient_;
     op::PasteMachine paste_;
+    // The machine supplies its own give-back and hint calls to the rows.
+    template <auto Method>
+    static constexpr op::SceneCall<Surgery1> onPaste = &op::partCall<&Surgery1::paste_, Method>;
     op::ToolCycle<Surgery1> cycle_{
         *this, kPhases,
         op::chainState(inputLocked, toolInHand, phaseDone, returnPending, touchPoint)};

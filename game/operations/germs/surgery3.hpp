@@ -200,15 +200,8 @@ private:
     void dragMachine(engine::Vec2 p);
     void dragBrush(engine::Vec2 p);
     void returnCandyRemover();
-    void returnObject();
-    void returnPasteCup();
-    void returnMachine();
-    void returnBrush();
     void hintCandyRemover();
     void hintPastePopup();
-    void hintObject();
-    void hintPasteCup();
-    void hintMachine();
     void hintBrush();
     void knockCandy(std::size_t i);
     void candiesDone();
@@ -241,6 +234,9 @@ private:
     op::OperationButtons buttons_;
     op::Patient patient_;
     op::PasteMachine paste_;
+    // The machine supplies its own give-back and hint calls to the rows.
+    template <auto Method>
+    static constexpr op::SceneCall<Surgery3> onPaste = &op::partCall<&Surgery3::paste_, Method>;
     op::ToolCycle<Surgery3> cycle_{
         *this, kPhases,
         op::chainState(inputLocked, toolInHand, phaseDone, returnPending, touchPoint)};

@@ -103,10 +103,6 @@ void Surgery3::objectStep() {
     cycle_.scheduleHint(kHintAfterObject);
 }
 
-void Surgery3::returnObject() { paste_.returnObject(); }
-
-void Surgery3::hintObject() { paste_.hintObject(); }
-
 // ---- phase 9: the paste cup -------------------------------------------------------------
 
 void Surgery3::startPasteCup(Vec2 p) {
@@ -119,10 +115,6 @@ void Surgery3::dragPasteCup(Vec2 p) {
     if (paste_.dragTube(p, [this] { cycle_.scheduleHint(kHintAfterCup); }))
         phaseDone[kPasteCup] = true;
 }
-
-void Surgery3::returnPasteCup() { paste_.returnTube(); }
-
-void Surgery3::hintPasteCup() { paste_.hintTube(); }
 
 // ---- phase 10: cranking -----------------------------------------------------------------
 
@@ -138,10 +130,6 @@ void Surgery3::dragMachine(Vec2 p) {
         phaseDone[kMachineCrank] = true;
 }
 
-void Surgery3::returnMachine() { paste_.returnCrank(); }
-
-void Surgery3::hintMachine() { paste_.hintCrank(); }
-
 // ---- phase 11: brushing -----------------------------------------------------------------
 
 void Surgery3::startBrush(Vec2 p) { takeDragTool(kBrush, p); }
@@ -150,7 +138,5 @@ void Surgery3::dragBrush(Vec2 p) {
     if (paste_.dragBrush(p, [this] { cycle_.scheduleHint(kHintAfterBrushing); }))
         phaseDone[kBrushing] = true;
 }
-
-void Surgery3::returnBrush() { paste_.returnBrush(); }
 
 void Surgery3::hintBrush() { moveHint(tool(kBrush).home, mouthMarker->position()); }
