@@ -24,6 +24,7 @@
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
 #include "game/operations/common/operation_buttons.hpp"
+#include "game/operations/common/operation_state.hpp"
 #include "game/operations/common/operation_tool.hpp"
 #include "game/operations/common/paste_machine.hpp"
 #include "game/operations/common/patient.hpp"
@@ -31,7 +32,15 @@
 
 namespace engine { class ParticleSystem; }
 
-class Surgery1 : public engine::Layer {
+// The ten phases in chain order (Surgery1::kWater ... Surgery1::kPhaseCount).
+struct CleaningPhases {
+    enum Phase { kWater, kPasteStart, kObjects, kPaste, kMachine, kBrushing, kRottenSpots,
+                 kTongue, kSpraying, kGreenSpots, kPhaseCount };
+};
+
+class Surgery1 : public engine::Layer,
+                 public CleaningPhases,
+                 public op::ChainState<CleaningPhases::kPhaseCount> {
 public:
     static std::unique_ptr<engine::Scene> createScene();
     bool init() override;
@@ -48,8 +57,6 @@ public:
     void playCharVac(float dt);
 
     enum Tool { kWaterRemover, kBrush, kDustRemover, kTongueCleaner, kSpray, kGreenDustRemover };
-    enum Phase { kWater, kPasteStart, kObjects, kPaste, kMachine, kBrushing, kRottenSpots,
-                 kTongue, kSpraying, kGreenSpots, kPhaseCount };
     static constexpr int kRottenSpotCount = 6;
     static constexpr int kGreenSpotCount = 8;
     static constexpr int kScrubStrokes = op::PasteMachine::kBrushStrokes;  // tongue too
@@ -91,13 +98,7 @@ public:
     engine::Sprite* machineZone = nullptr;
     engine::Sprite* tipProbe = nullptr;
 
-    // ---- state ----
-    engine::Vec2 touchPoint;
-    std::array<bool, kPhaseCount> toolInHand{};
-    std::array<bool, kPhaseCount> phaseDone{};
-    bool inputLocked = true;
-    bool returnPending = false;
-    bool loopSoundOn = false;
+    // ---- state (the cycle's own in op::ChainState) ----
     int strokeCount = 0;
     int itemCount = 1;
     std::array<int, 3> requiredObjects{};  // object numbers 1 to 6, for list entries 1 to 3
@@ -173,7 +174,5 @@ private:
     // The machine supplies its own give-back and hint calls to the rows.
     template <auto Method>
     static constexpr op::SceneCall<Surgery1> onPaste = &op::partCall<&Surgery1::paste_, Method>;
-    op::ToolCycle<Surgery1> cycle_{
-        *this, kPhases,
-        op::chainState(inputLocked, toolInHand, phaseDone, returnPending, touchPoint)};
+    op::ToolCycle<Surgery1> cycle_{*this, kPhases, cycleState()};
 };

@@ -24,6 +24,7 @@
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
 #include "game/operations/common/operation_buttons.hpp"
+#include "game/operations/common/operation_state.hpp"
 #include "game/operations/common/operation_tool.hpp"
 #include "game/operations/common/paste_machine.hpp"
 #include "game/operations/common/patient.hpp"
@@ -35,7 +36,17 @@ class ClippingNode;
 class DrawNode;
 }  // namespace engine
 
-class Surgery3 : public engine::Layer {
+// The fourteen phases in chain order (Surgery3::kSuck ...); the game's own phase numbers
+// are these + 1.
+struct GermPhases {
+    enum Phase { kSuck, kFilling, kCrackDrops, kGermScan, kGermHunt, kCandySweep, kPastePopup,
+                 kObjectDrop, kPasteCup, kMachineCrank, kBrushing, kXrayScan, kToothPuzzle,
+                 kSpraying, kPhaseCount };
+};
+
+class Surgery3 : public engine::Layer,
+                 public GermPhases,
+                 public op::ChainState<GermPhases::kPhaseCount> {
 public:
     static std::unique_ptr<engine::Scene> createScene();
     bool init() override;
@@ -53,10 +64,6 @@ public:
 
     enum Tool { kSuction, kFillingMachine, kMagnifier, kCandyRemover, kBrush, kXray, kSpray,
                 kToolCount };
-    // Chain order; the game's own phase numbers are these + 1.
-    enum Phase { kSuck, kFilling, kCrackDrops, kGermScan, kGermHunt, kCandySweep, kPastePopup,
-                 kObjectDrop, kPasteCup, kMachineCrank, kBrushing, kXrayScan, kToothPuzzle,
-                 kSpraying, kPhaseCount };
     static constexpr int kGermCount = 4;
     static constexpr int kCandyCount = 13;
     static constexpr int kDirtCount = 4;
@@ -119,13 +126,7 @@ public:
     engine::Sprite* roamingMarker = nullptr;
     engine::Sprite* tipMarker = nullptr;
 
-    // ---- state ----
-    engine::Vec2 touchPoint;
-    std::array<bool, kPhaseCount> toolInHand{};
-    std::array<bool, kPhaseCount> phaseDone{};
-    bool inputLocked = true;
-    bool returnPending = false;
-    bool loopSoundOn = false;
+    // ---- state (the cycle's own in op::ChainState) ----
     int stepCount = 1;
     int rubCount = 0;
     int selectedPiece = 0;
@@ -237,7 +238,5 @@ private:
     // The machine supplies its own give-back and hint calls to the rows.
     template <auto Method>
     static constexpr op::SceneCall<Surgery3> onPaste = &op::partCall<&Surgery3::paste_, Method>;
-    op::ToolCycle<Surgery3> cycle_{
-        *this, kPhases,
-        op::chainState(inputLocked, toolInHand, phaseDone, returnPending, touchPoint)};
+    op::ToolCycle<Surgery3> cycle_{*this, kPhases, cycleState()};
 };
