@@ -19,14 +19,14 @@
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
 #include "game/operations/common/operation_buttons.hpp"
+#include "game/operations/common/operation_state.hpp"
 #include "game/operations/common/patient.hpp"
 #include "game/operations/common/probe_markers.hpp"
 #include "game/operations/common/tool_cycle.hpp"
 #include "game/operations/common/tool_effects.hpp"
 
-class Surgery4 : public engine::Layer {
+class Surgery4 : public engine::Layer, public op::StepState<6> {
 public:
-    static constexpr int kToolCount = 6;
     static constexpr int kGumCount = 12;
     static constexpr int kPimpleCount = 4;
     static constexpr int kStepCount = 7;
@@ -81,12 +81,8 @@ public:
     engine::Sprite* clock = nullptr;
     engine::Sprite* clockHand = nullptr;
 
-    // ---- state ----
-    int phase = 0;
-    bool inputLocked = true;
-    std::array<bool, kToolCount> toolInHand{};
+    // ---- state (the cycle's own in op::StepState) ----
     bool pinInHand = false;
-    int doneCount = 0;
     unsigned tickingSoundId = 0;
 
 private:
@@ -163,10 +159,8 @@ private:
     op::Patient patient_;
     op::ProbeMarkers markers_;
     op::ToolCycle<Surgery4> cycle_{*this, kSteps,
-                                   {.inputLocked = inputLocked,
-                                    .held = {&toolInHand[0], &toolInHand[1], &toolInHand[2],
-                                             &pinInHand, &toolInHand[3], &toolInHand[4],
-                                             &toolInHand[5]},
-                                    .phase = &phase},
+                                   cycleState({&toolInHand[0], &toolInHand[1], &toolInHand[2],
+                                               &pinInHand, &toolInHand[3], &toolInHand[4],
+                                               &toolInHand[5]}),
                                    {.hintStep = "AllTouchSet", .buttonsTakeTheTouch = true}};
 };

@@ -31,6 +31,7 @@ protected:
 
 template <std::size_t Tools>
 struct StepState {
+    static constexpr int kToolCount = static_cast<int>(Tools);
     int phase = 0;
     bool inputLocked = true;
     std::array<bool, Tools> toolInHand{};

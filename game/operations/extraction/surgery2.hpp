@@ -23,12 +23,13 @@
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
 #include "game/operations/common/operation_buttons.hpp"
+#include "game/operations/common/operation_state.hpp"
 #include "game/operations/common/patient.hpp"
 #include "game/operations/common/probe_markers.hpp"
 #include "game/operations/common/tool_cycle.hpp"
 #include "game/operations/common/tool_effects.hpp"
 
-class Surgery2 : public engine::Layer {
+class Surgery2 : public engine::Layer, public op::StepState<7> {
 public:
     static std::unique_ptr<engine::Scene> createScene();
     bool init() override;
@@ -46,7 +47,7 @@ public:
                         bool soundFlag);
     void ParticlePlay(engine::Vec2 point);
 
-    static constexpr int kTools = 7;
+    static constexpr int kTools = kToolCount;
     static constexpr int kItems = 4;    // fragments, bad teeth, blood spots, gaps, cracks
     static constexpr int kDesigns = 8;
     enum Step { kWater, kFragments, kPulling, kJar, kWiping, kPlacing, kChoosing, kFilling,
@@ -92,11 +93,7 @@ public:
     engine::Sprite* fragmentTray = nullptr;
     std::array<engine::Sprite*, kItems> trayFragments{};
 
-    // ---- state ----
-    int phase = kWater;
-    bool inputLocked = true;
-    std::array<bool, kTools> toolInHand{};
-    int doneCount = 0;
+    // ---- state (the cycle's own in op::StepState) ----
     unsigned loopSoundId = 0;
     bool loopSoundOn = false;
 
@@ -184,9 +181,6 @@ private:
     op::ProbeMarkers markers_;
     ToolEffects effects_{*this};
     engine::ActionHandle mistAnimation_ = 0;
-    op::ToolCycle<Surgery2> cycle_{*this, kSteps,
-                                   {.inputLocked = inputLocked,
-                                    .held = op::flagsOf(toolInHand),
-                                    .phase = &phase},
+    op::ToolCycle<Surgery2> cycle_{*this, kSteps, cycleState(),
                                    {.hintStep = "AllTouchSet", .buttonsTakeTheTouch = true}};
 };
