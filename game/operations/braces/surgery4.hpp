@@ -47,37 +47,16 @@ public:
                         bool soundFlag) const;
     void ParticlePlay(engine::Vec2 point) const;
 
-    // ---- nodes ----
-    engine::Sprite* background = nullptr;
-    engine::Sprite* chair = nullptr;
-    engine::Sprite* levelButton = nullptr;
-    engine::Sprite* moreGamesButton = nullptr;
-    engine::Sprite* nextButton = nullptr;
-    engine::Sprite* probe = nullptr;
-    engine::Sprite* targetZone = nullptr;
-    engine::Sprite* patient = nullptr;
-    engine::Sprite* patientTears = nullptr;
-    std::array<engine::Sprite*, 2> tearDrops{};
-    engine::Sprite* patientBlink = nullptr;
-    engine::Sprite* mouthBack = nullptr;
-    engine::Sprite* water = nullptr;
+    // ---- nodes (the room's own in op::RoomNodes) ----
     std::array<engine::Sprite*, kPimpleCount> pimples{};
-    engine::Sprite* teeth = nullptr;
     std::array<engine::Sprite*, kGumCount> gums{};
     std::array<engine::Sprite*, 2> pinRows{};
     std::array<engine::Sprite*, kGumCount> pins{};
     std::array<engine::Sprite*, kGumCount> pinSticks{};
-    engine::Sprite* mouthFront = nullptr;
-    engine::Sprite* toolPanel = nullptr;
-    std::array<engine::Sprite*, kToolCount> panelTools{};
-    std::array<engine::Sprite*, kToolCount> toolShadows{};
-    std::array<engine::Sprite*, kToolCount> toolTicks{};
-    std::array<engine::Sprite*, kToolCount> handTools{};
     engine::Sprite* toolDrop = nullptr;
     engine::Sprite* heldPin = nullptr;
     engine::Sprite* pinBox = nullptr;
     std::array<engine::Sprite*, kGumCount> boxPins{};
-    engine::Sprite* dimmer = nullptr;
     engine::Sprite* clock = nullptr;
     engine::Sprite* clockHand = nullptr;
 

@@ -61,26 +61,15 @@ public:
     static constexpr int kGreenSpotCount = 8;
     static constexpr int kScrubStrokes = op::PasteMachine::kBrushStrokes;  // tongue too
 
-    // ---- nodes ----
-    engine::Sprite* background = nullptr;
-    engine::Sprite* chair = nullptr;
-    engine::Sprite* levelButton = nullptr;
-    engine::Sprite* moreGamesButton = nullptr;
-    engine::Sprite* nextButton = nullptr;
-    engine::Sprite* patient = nullptr;
+    // ---- nodes (the room's own in op::RoomNodes) ----
     engine::Sprite* tears = nullptr;
-    std::array<engine::Sprite*, 2> tearDrops{};
     engine::Sprite* eyesClosed = nullptr;
-    engine::Sprite* mouthBack = nullptr;
     engine::Sprite* mouthPart = nullptr;
     engine::Sprite* tongueDirt = nullptr;
     engine::Sprite* water = nullptr;
-    engine::Sprite* teeth = nullptr;
     engine::Sprite* brushDirt = nullptr;
     std::array<engine::Sprite*, kRottenSpotCount> rottenSpots{};
     std::array<engine::Sprite*, kGreenSpotCount> greenSpots{};
-    engine::Sprite* mouthFront = nullptr;
-    engine::Sprite* toolPanel = nullptr;
     std::array<op::OperationTool, 6> tools{};
     engine::ParticleSystem* brushFoam = nullptr;
     engine::Sprite* sprayCloud = nullptr;

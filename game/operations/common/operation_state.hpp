@@ -1,7 +1,8 @@
-// The members of the touch cycle an operation scene keeps, under the names the dumps, the
-// tests and the autoplay know. A chain scene (operations 1 and 3) derives from ChainState,
-// one in-hand and one done flag per phase; a step scene (operations 2 and 4) from
-// StepState, a step number and one in-hand flag per tool. The scene adds only its own.
+// The members every operation scene keeps, under the names the dumps, the tests and the
+// autoplay know: the room's nodes and the touch cycle's state. A chain scene (operations 1
+// and 3) derives from ChainState, one in-hand and one done flag per phase; a step scene
+// (operations 2 and 4) from StepState, a step number, the tool panel's pictures and one
+// in-hand flag per tool. The scene adds only its own members.
 #pragma once
 
 #include <array>
@@ -11,10 +12,27 @@
 #include "engine/core/math.hpp"
 #include "game/operations/common/tool_cycle.hpp"
 
+namespace engine { class Sprite; }
+
 namespace op {
 
+// Each node is named after its member; arrays with 1-based indices ("tearDrops[1]").
+struct RoomNodes {
+    engine::Sprite* background = nullptr;
+    engine::Sprite* chair = nullptr;
+    engine::Sprite* levelButton = nullptr;
+    engine::Sprite* moreGamesButton = nullptr;
+    engine::Sprite* nextButton = nullptr;
+    engine::Sprite* patient = nullptr;
+    std::array<engine::Sprite*, 2> tearDrops{};
+    engine::Sprite* mouthBack = nullptr;
+    engine::Sprite* teeth = nullptr;
+    engine::Sprite* mouthFront = nullptr;
+    engine::Sprite* toolPanel = nullptr;
+};
+
 template <std::size_t Phases>
-struct ChainState {
+struct ChainState : RoomNodes {
     engine::Vec2 touchPoint;
     std::array<bool, Phases> toolInHand{};
     std::array<bool, Phases> phaseDone{};
@@ -30,8 +48,20 @@ protected:
 };
 
 template <std::size_t Tools>
-struct StepState {
+struct StepState : RoomNodes {
     static constexpr int kToolCount = static_cast<int>(Tools);
+    // the probe and zone markers, the patient's tears and blink, the water, the panel
+    engine::Sprite* probe = nullptr;
+    engine::Sprite* targetZone = nullptr;
+    engine::Sprite* patientTears = nullptr;
+    engine::Sprite* patientBlink = nullptr;
+    engine::Sprite* water = nullptr;
+    std::array<engine::Sprite*, Tools> panelTools{};
+    std::array<engine::Sprite*, Tools> toolShadows{};
+    std::array<engine::Sprite*, Tools> toolTicks{};
+    std::array<engine::Sprite*, Tools> handTools{};
+    engine::Sprite* dimmer = nullptr;
+
     int phase = 0;
     bool inputLocked = true;
     std::array<bool, Tools> toolInHand{};

@@ -55,38 +55,17 @@ public:
     // Opacity as state: the three values look alike on screen.
     static constexpr int kEnabled = 255, kOpened = 254, kDisabled = 250;
 
-    // ---- nodes (index 0 is the game's number 1) ----
-    engine::Sprite* background = nullptr;
-    engine::Sprite* chair = nullptr;
-    engine::Sprite* levelButton = nullptr;
-    engine::Sprite* moreGamesButton = nullptr;
-    engine::Sprite* nextButton = nullptr;
-    engine::Sprite* probe = nullptr;
-    engine::Sprite* targetZone = nullptr;
-    engine::Sprite* patient = nullptr;
-    engine::Sprite* patientTears = nullptr;
-    std::array<engine::Sprite*, 2> tearDrops{};
-    engine::Sprite* patientBlink = nullptr;
-    engine::Sprite* mouthBack = nullptr;
+    // ---- nodes (index 0 is the game's number 1; the room's own in op::StepState) ----
     engine::Sprite* badBreath = nullptr;
     engine::Sprite* tongue = nullptr;
     std::array<engine::Sprite*, kItems> fragments{};
-    engine::Sprite* water = nullptr;
     std::array<engine::Sprite*, kItems> bloodSpots{};
-    engine::Sprite* teeth = nullptr;
     std::array<engine::Sprite*, kItems> badTeeth{};
     std::array<engine::Sprite*, kItems> cracks{};
     std::array<engine::Sprite*, kItems> fillings{};
-    engine::Sprite* mouthFront = nullptr;
-    engine::Sprite* toolPanel = nullptr;
-    std::array<engine::Sprite*, kTools> panelTools{};
-    std::array<engine::Sprite*, kTools> toolShadows{};
-    std::array<engine::Sprite*, kTools> toolTicks{};
-    std::array<engine::Sprite*, kTools> handTools{};
     engine::Sprite* swab = nullptr;
     engine::Sprite* jarLid = nullptr;
     engine::Sprite* sprayMist = nullptr;
-    engine::Sprite* dimmer = nullptr;
     engine::Sprite* toothChooser = nullptr;
     std::array<engine::Sprite*, kDesigns> toothChoices{};
     std::array<engine::Sprite*, kDesigns> videoBadges{};

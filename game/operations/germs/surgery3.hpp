@@ -72,28 +72,17 @@ public:
     static constexpr int kBrushStrokes = op::PasteMachine::kBrushStrokes;
     static constexpr int kFillingsDone = 251;  // the filling tray loses 2 per cavity
 
-    // ---- nodes ----
-    engine::Sprite* background = nullptr;
-    engine::Sprite* chair = nullptr;
-    engine::Sprite* levelButton = nullptr;
-    engine::Sprite* moreGamesButton = nullptr;
-    engine::Sprite* nextButton = nullptr;
-    engine::Sprite* patient = nullptr;
+    // ---- nodes (the room's own in op::RoomNodes) ----
     engine::Sprite* patientTears = nullptr;
-    std::array<engine::Sprite*, 2> tearDrops{};
     engine::Sprite* patientBlink = nullptr;
-    engine::Sprite* mouthBack = nullptr;
     std::array<engine::Sprite*, kGermCount> mouthGerms{};
     engine::Sprite* tongueUp = nullptr;
     std::array<engine::Sprite*, 2> allergySpots{};
     engine::Sprite* mouthWater = nullptr;
-    engine::Sprite* teeth = nullptr;
     std::array<engine::Sprite*, kDirtCount> teethDirt{};
     std::array<engine::Sprite*, kCandyCount> candies{};
     std::array<engine::Sprite*, 2> cavities{};
     engine::Sprite* toothCrack = nullptr;
-    engine::Sprite* mouthFront = nullptr;
-    engine::Sprite* toolPanel = nullptr;
     std::array<op::OperationTool, kToolCount> tools{};
     engine::ParticleSystem* brushFoam = nullptr;
     engine::Sprite* xrayFrame = nullptr;
