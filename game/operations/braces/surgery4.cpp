@@ -125,9 +125,7 @@ bool Surgery4::init() {
 // ---- build ---------------------------------------------------------------------------
 
 void Surgery4::buildRoom() {
-    op::buildStepRoom(this, {buttons_, markers_, patient_}, kButtonsZ, kMarkerZ,
-                      {{background, chair, levelButton, moreGamesButton, nextButton},
-                       probe, targetZone, patient, patientTears, tearDrops, patientBlink});
+    op::buildStepRoom(this, {buttons_, markers_, patient_}, kButtonsZ, kMarkerZ, *this);
 }
 
 void Surgery4::buildMouth() {

@@ -131,7 +131,7 @@ bool Surgery1::init() {
 
 void Surgery1::buildScene() {
     op::buildRoom(this, buttons_, {.z = kButtonsZ, .btnOffset = static_cast<float>(BtnPosI5)},
-                  {background, chair, levelButton, moreGamesButton, nextButton});
+                  *this);
     patient_.build(this, CharNo);
     patient_.publish(patient, tears, tearDrops, eyesClosed);
     buildMouth();

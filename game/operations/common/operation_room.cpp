@@ -10,23 +10,23 @@ using namespace engine;
 namespace op {
 
 void buildRoom(Layer* layer, OperationButtons& buttons, const ButtonsLayout& layout,
-               const RoomMembers& members) {
-    members.background = named(Gen.GetSprite(layer, 0, "Com_BG.png", kScreenCentre), "background");
-    members.chair = named(Gen.GetSprite(layer, 0, "Chair.png", kScreenCentre), "chair");
+               RoomNodes& nodes) {
+    nodes.background = named(Gen.GetSprite(layer, 0, "Com_BG.png", kScreenCentre), "background");
+    nodes.chair = named(Gen.GetSprite(layer, 0, "Chair.png", kScreenCentre), "chair");
     buttons.build(layer, layout);
-    buttons.publish(members.levelButton, members.moreGamesButton, members.nextButton);
+    buttons.publish(nodes.levelButton, nodes.moreGamesButton, nodes.nextButton);
 }
 
 void buildStepRoom(Layer* layer, const StepRoomParts& parts, int buttonsZ, int markersZ,
-                   const StepRoomMembers& members) {
+                   StepRoomNodes& nodes) {
     buildRoom(layer, parts.buttons,
               {.z = buttonsZ, .btnOffset = static_cast<float>(BtnPosI5), .morePressStopsSquash = true},
-              members.room);
+              nodes);
     parts.markers.build(layer, {.z = markersZ});
-    parts.markers.publish(members.probe, members.targetZone);
+    parts.markers.publish(nodes.probe, nodes.targetZone);
     parts.patient.build(layer, CharNo, {.tearsName = "patientTears", .blinkName = "patientBlink"});
-    parts.patient.publish(members.patient, members.patientTears, members.tearDrops,
-                          members.patientBlink);
+    parts.patient.publish(nodes.patient, nodes.patientTears, nodes.tearDrops,
+                          nodes.patientBlink);
     parts.patient.startCrying();
     parts.patient.startBlinking();
 }

@@ -10,26 +10,10 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "game/operations/common/operation_room.hpp"
 #include "game/operations/common/tool_cycle.hpp"
 
-namespace engine { class Sprite; }
-
 namespace op {
-
-// Each node is named after its member; arrays with 1-based indices ("tearDrops[1]").
-struct RoomNodes {
-    engine::Sprite* background = nullptr;
-    engine::Sprite* chair = nullptr;
-    engine::Sprite* levelButton = nullptr;
-    engine::Sprite* moreGamesButton = nullptr;
-    engine::Sprite* nextButton = nullptr;
-    engine::Sprite* patient = nullptr;
-    std::array<engine::Sprite*, 2> tearDrops{};
-    engine::Sprite* mouthBack = nullptr;
-    engine::Sprite* teeth = nullptr;
-    engine::Sprite* mouthFront = nullptr;
-    engine::Sprite* toolPanel = nullptr;
-};
 
 template <std::size_t Phases>
 struct ChainState : RoomNodes {
@@ -48,19 +32,12 @@ protected:
 };
 
 template <std::size_t Tools>
-struct StepState : RoomNodes {
+struct StepState : StepRoomNodes {
     static constexpr int kToolCount = static_cast<int>(Tools);
-    // the probe and zone markers, the patient's tears and blink, the water, the panel
-    engine::Sprite* probe = nullptr;
-    engine::Sprite* targetZone = nullptr;
-    engine::Sprite* patientTears = nullptr;
-    engine::Sprite* patientBlink = nullptr;
-    engine::Sprite* water = nullptr;
     std::array<engine::Sprite*, Tools> panelTools{};
     std::array<engine::Sprite*, Tools> toolShadows{};
     std::array<engine::Sprite*, Tools> toolTicks{};
     std::array<engine::Sprite*, Tools> handTools{};
-    engine::Sprite* dimmer = nullptr;
 
     int phase = 0;
     bool inputLocked = true;

@@ -120,9 +120,7 @@ bool Surgery2::init() {
 // ---- build ---------------------------------------------------------------------------
 
 void Surgery2::buildFurniture() {
-    op::buildStepRoom(this, {buttons_, markers_, patient_}, kButtonsZ, kMarkersZ,
-                      {{background, chair, levelButton, moreGamesButton, nextButton},
-                       probe, targetZone, patient, patientTears, tearDrops, patientBlink});
+    op::buildStepRoom(this, {buttons_, markers_, patient_}, kButtonsZ, kMarkersZ, *this);
     // The swab's rub: the next stroke in a gap starts it again.
     buttons_.onPopupStopWork([this] { loopSoundOn = false; });
 }

@@ -182,7 +182,7 @@ bool Surgery3::init() {
 
 void Surgery3::buildFurniture() {
     op::buildRoom(this, buttons_, {.z = kButtonsZ, .btnOffset = static_cast<float>(BtnPosI5)},
-                  {background, chair, levelButton, moreGamesButton, nextButton});
+                  *this);
     patient_.build(this, CharNo, {.tearsName = "patientTears", .blinkName = "patientBlink"});
     patient_.publish(patient, patientTears, tearDrops, patientBlink);
 }
