@@ -222,9 +222,6 @@ void Surgery4::buildClock() {
 
 // ---- touches and what every step shares ---------------------------------------------------
 
-bool Surgery4::onTouchBegan(Vec2 world) { return cycle_.touchBegan(world); }
-void Surgery4::onTouchMoved(Vec2 world) { cycle_.touchMoved(world); }
-void Surgery4::onTouchEnded(Vec2 world) { cycle_.touchEnded(world); }
 void Surgery4::AllTouchSet(float) { cycle_.showHint(); }
 
 void Surgery4::takeTool(int i, Vec2 p) {
@@ -251,10 +248,6 @@ bool Surgery4::probeHits(const Node* target) const { return markers_.meets(targe
 Vec2 Surgery4::lowered(Vec2 p) const { return p - Vec2{0, static_cast<float>(ToolPosI5)}; }
 
 // ---- keys, voice ---------------------------------------------------------------------------
-
-void Surgery4::onKeyReleased(Key key) {
-    if (key == Key::Back) buttons_.openBackKeyPopup();
-}
 
 void Surgery4::replace(float) {
     op::playPatientVoice({"when_picking_pliers.mp3", "aaah_sound.mp3"});

@@ -19,25 +19,22 @@
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
 #include "game/operations/common/operation_buttons.hpp"
+#include "game/operations/common/operation_layer.hpp"
 #include "game/operations/common/operation_state.hpp"
 #include "game/operations/common/patient.hpp"
 #include "game/operations/common/probe_markers.hpp"
 #include "game/operations/common/tool_cycle.hpp"
 #include "game/operations/common/tool_effects.hpp"
 
-class Surgery4 : public engine::Layer, public op::StepState<6> {
+class Surgery4 : public op::OperationLayer<Surgery4>, public op::StepState<6> {
 public:
+    friend class op::OperationLayer<Surgery4>;  // reaches cycle_ and buttons_
     static constexpr int kGumCount = 12;
     static constexpr int kPimpleCount = 4;
     static constexpr int kStepCount = 7;
 
     static std::unique_ptr<engine::Scene> createScene();
     bool init() override;
-
-    bool onTouchBegan(engine::Vec2 world) override;
-    void onTouchMoved(engine::Vec2 world) override;
-    void onTouchEnded(engine::Vec2 world) override;
-    void onKeyReleased(engine::Key key) override;
 
     void AllTouchSet(float dt);
     void replace(float dt);

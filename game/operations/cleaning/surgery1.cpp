@@ -224,13 +224,6 @@ void Surgery1::buildZones() {
 
 // ---- touches and the cycle's steps ---------------------------------------------------
 
-bool Surgery1::onTouchBegan(Vec2 world) { return cycle_.touchBegan(world); }
-void Surgery1::onTouchMoved(Vec2 world) { cycle_.touchMoved(world); }
-void Surgery1::onTouchEnded(Vec2 world) { cycle_.touchEnded(world); }
-
-void Surgery1::onKeyReleased(Key key) {
-    if (key == Key::Back) buttons_.openBackKeyPopup();
-}
 
 void Surgery1::moveBack(float) { cycle_.giveBack(); }
 void Surgery1::show_indication(float) { cycle_.showHint(); }

@@ -237,10 +237,6 @@ void Surgery2::buildHands() {
 
 // ---- buttons, back key, voice ---------------------------------------------------------
 
-void Surgery2::onKeyReleased(Key key) {
-    if (key == Key::Back) buttons_.openBackKeyPopup();
-}
-
 void Surgery2::replace(float) {
     op::playPatientVoice({"when_picking_pliers.mp3", "aaah_sound.mp3"});
 }

@@ -23,21 +23,18 @@
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
 #include "game/operations/common/operation_buttons.hpp"
+#include "game/operations/common/operation_layer.hpp"
 #include "game/operations/common/operation_state.hpp"
 #include "game/operations/common/patient.hpp"
 #include "game/operations/common/probe_markers.hpp"
 #include "game/operations/common/tool_cycle.hpp"
 #include "game/operations/common/tool_effects.hpp"
 
-class Surgery2 : public engine::Layer, public op::StepState<7> {
+class Surgery2 : public op::OperationLayer<Surgery2>, public op::StepState<7> {
 public:
+    friend class op::OperationLayer<Surgery2>;  // reaches cycle_ and buttons_
     static std::unique_ptr<engine::Scene> createScene();
     bool init() override;
-
-    bool onTouchBegan(engine::Vec2 world) override;
-    void onTouchMoved(engine::Vec2 world) override;
-    void onTouchEnded(engine::Vec2 world) override;
-    void onKeyReleased(engine::Key key) override;
 
     void AllTouchSet(float dt);
     void replace(float dt);

@@ -11,9 +11,6 @@
 using namespace engine;
 using op::kParked;
 
-bool Surgery2::onTouchBegan(Vec2 world) { return cycle_.touchBegan(world); }
-void Surgery2::onTouchMoved(Vec2 world) { cycle_.touchMoved(world); }
-void Surgery2::onTouchEnded(Vec2 world) { cycle_.touchEnded(world); }
 void Surgery2::AllTouchSet(float) { cycle_.showHint(); }
 
 void Surgery2::takeHand(int tool, Vec2 p, Sprite* hideNode) {

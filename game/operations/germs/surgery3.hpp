@@ -24,6 +24,7 @@
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
 #include "game/operations/common/operation_buttons.hpp"
+#include "game/operations/common/operation_layer.hpp"
 #include "game/operations/common/operation_state.hpp"
 #include "game/operations/common/operation_tool.hpp"
 #include "game/operations/common/paste_machine.hpp"
@@ -44,17 +45,13 @@ struct GermPhases {
                  kSpraying, kPhaseCount };
 };
 
-class Surgery3 : public engine::Layer,
+class Surgery3 : public op::OperationLayer<Surgery3>,
                  public GermPhases,
                  public op::ChainState<GermPhases::kPhaseCount> {
 public:
+    friend class op::OperationLayer<Surgery3>;  // reaches cycle_ and buttons_
     static std::unique_ptr<engine::Scene> createScene();
     bool init() override;
-
-    bool onTouchBegan(engine::Vec2 world) override;
-    void onTouchMoved(engine::Vec2 world) override;
-    void onTouchEnded(engine::Vec2 world) override;
-    void onKeyReleased(engine::Key key) override;
 
     void ToolEntryActions(float dt);
     void show_indication(float dt);
