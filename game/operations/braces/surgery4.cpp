@@ -104,8 +104,6 @@ const std::array<Surgery4::Row, Surgery4::kStepCount> Surgery4::kSteps{{
 std::unique_ptr<Scene> Surgery4::createScene() { return sceneWith<Surgery4>("Surgery4"); }
 
 bool Surgery4::init() {
-    listenToKeys();
-    listenToTouches();
     applyTallLayout(this);
 
     buildRoom();

@@ -111,8 +111,6 @@ const std::array<Surgery1::Row, Surgery1::kPhaseCount> Surgery1::kPhases{{
 std::unique_ptr<Scene> Surgery1::createScene() { return sceneWith<Surgery1>("Surgery1"); }
 
 bool Surgery1::init() {
-    listenToKeys();
-    listenToTouches();
     strokeCount = 0;
     inputLocked = true;
     itemCount = 1;

@@ -98,8 +98,6 @@ const std::array<Surgery2::Row, 9> Surgery2::kSteps{{
 std::unique_ptr<Scene> Surgery2::createScene() { return sceneWith<Surgery2>("Surgery2"); }
 
 bool Surgery2::init() {
-    listenToKeys();
-    listenToTouches();
     applyTallLayout(this);
 
     buildFurniture();

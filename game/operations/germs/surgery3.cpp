@@ -145,8 +145,6 @@ const std::array<Surgery3::Row, Surgery3::kPhaseCount> Surgery3::kPhases{{
 std::unique_ptr<Scene> Surgery3::createScene() { return sceneWith<Surgery3>("Surgery3"); }
 
 bool Surgery3::init() {
-    listenToKeys();
-    listenToTouches();
     rubCount = 0;
     stepCount = 1;
     inputLocked = true;
