@@ -1,5 +1,5 @@
-// Operation 4: the scene, its build, the step table and what every step shares, the
-// buttons, the back key, the patient's voice and this scene's tool slides and sparkle.
+// Operation 4: the scene, its build, the step table, what every step shares and the
+// patient's voice.
 #include "game/operations/braces/surgery4.hpp"
 
 #include <string>
@@ -184,7 +184,7 @@ void Surgery4::buildTools() {
     // The first set comes in; the second waits below the screen until the pins are set.
     for (std::size_t i = 0; i < 3; ++i) {
         const Vec2 at = panelTools[i]->position();
-        ToolEntryEffect(panelTools[i], at + Vec2{0, op::kOffPanel}, ToolEffects::Bottom,
+        effects_.ToolEntryEffect(panelTools[i], at + Vec2{0, op::kOffPanel}, ToolEffects::Bottom,
                         static_cast<float>(kEntrySlide), static_cast<float>(kEntryDelay), i == 2);
     }
     for (std::size_t i = 0; i < handTools.size(); ++i) {
@@ -218,7 +218,7 @@ void Surgery4::buildClock() {
     clockHand->setAnchorPoint(kClockHandAnchor);
 }
 
-// ---- touches and what every step shares ---------------------------------------------------
+// ---- what every step shares ---------------------------------------------------------------
 
 void Surgery4::AllTouchSet(float) { cycle_.showHint(); }
 
@@ -245,22 +245,8 @@ bool Surgery4::probeHits(const Node* target) const { return markers_.meets(targe
 
 Vec2 Surgery4::lowered(Vec2 p) const { return p - Vec2{0, static_cast<float>(ToolPosI5)}; }
 
-// ---- keys, voice ---------------------------------------------------------------------------
+// ---- voice -------------------------------------------------------------------------------
 
 void Surgery4::replace(float) {
     op::playPatientVoice({"when_picking_pliers.mp3", "aaah_sound.mp3"});
 }
-
-// ---- this scene's slides and sparkle ----------------------------------------------------------
-
-void Surgery4::ToolEntryEffect(Node* node, Vec2 target, int kind, float duration, float delay,
-                               bool soundFlag) const {
-    effects_.ToolEntryEffect(node, target, kind, duration, delay, soundFlag);
-}
-
-void Surgery4::ToolExitEffect(Node* node, int kind, float duration, float delay,
-                              bool soundFlag) const {
-    effects_.ToolExitEffect(node, kind, duration, delay, soundFlag);
-}
-
-void Surgery4::ParticlePlay(Vec2 point) const { effects_.ParticlePlay(point); }

@@ -38,11 +38,6 @@ public:
 
     void AllTouchSet(float dt);
     void replace(float dt);
-    void ToolEntryEffect(engine::Node* node, engine::Vec2 target, int kind, float duration,
-                         float delay, bool soundFlag) const;
-    void ToolExitEffect(engine::Node* node, int kind, float duration, float delay,
-                        bool soundFlag) const;
-    void ParticlePlay(engine::Vec2 point) const;
 
     // ---- nodes (the room's own in op::RoomNodes) ----
     std::array<engine::Sprite*, kPimpleCount> pimples{};

@@ -87,7 +87,7 @@ void Surgery4::afterBraces() {
         pinSticks[i]->setVisible(true);
     }
     teeth->setPicture("S4Teeth1.png");
-    ParticlePlay(mouthBack->position());
+    effects_.ParticlePlay(mouthBack->position());
     for (std::size_t i = 0; i < gums.size(); ++i) {
         gums[i]->setVisible(true);
         pins[i]->setPosition(gums[i]->position());
@@ -109,7 +109,7 @@ void Surgery4::afterBraces() {
 }
 
 void Surgery4::bracesOff() {
-    ParticlePlay(mouthBack->position());
+    effects_.ParticlePlay(mouthBack->position());
     teeth->setPicture("S4Teeth2.png");
     const Vec2 away{0, -kBracesDropBy - static_cast<float>(ToolPosI5)};
     for (std::size_t i = 0; i < gums.size(); ++i) {
@@ -165,7 +165,7 @@ void Surgery4::popPimple(std::size_t i) {
     tool(5)->setOpacity(kWaiting);
     toolTicks[4]->setVisible(true);
     runAction(sequence(delay(kSparkleAfterPop),
-                       call([this] { ParticlePlay(mouthBack->position()); })));
+                       call([this] { effects_.ParticlePlay(mouthBack->position()); })));
     phase = 6;
     cycle_.scheduleHint(kPopperBack);
 }
@@ -214,7 +214,7 @@ void Surgery4::treatPimple(std::size_t i) {
 // ---- the end ------------------------------------------------------------------------------
 
 void Surgery4::finale() {
-    for (int i = 4; i <= 6; ++i) ToolExitEffect(tool(i), ToolEffects::Bottom, kExitSlide, kExitDelay, i == 6);
+    for (int i = 4; i <= 6; ++i) effects_.ToolExitEffect(tool(i), ToolEffects::Bottom, kExitSlide, kExitDelay, i == 6);
     patient_.stopCrying();
     mouthBack->setVisible(false);
     mouthFront->setVisible(false);

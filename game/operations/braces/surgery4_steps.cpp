@@ -75,7 +75,7 @@ void Surgery4::dragWater(Vec2 p) {
     tube->runAction(sequence(moveTo(kToSuck, kSuckAt), call([] { op::playSound("S1Watering.mp3"); }),
                              delay(kSuck), moveTo(kSuckHome, kSuckedHome), place(kParked)));
     water->runAction(sequence(delay(kWaterAfter), scaleTo(kWaterShrink, 0.0f),
-                              call([this] { ParticlePlay(mouthBack->position()); })));
+                              call([this] { effects_.ParticlePlay(mouthBack->position()); })));
     tool(1)->runAction(sequence(delay(kTool1Back), show()));
     phase = 1;
     cycle_.scheduleHint(kAfterWater);
@@ -104,7 +104,7 @@ void Surgery4::dragGums(Vec2 p) {
     doneCount = 0;
     toolTicks[1]->setVisible(true);
     toolInHand[1] = false;
-    hand(2)->runAction(sequence(call([this] { ParticlePlay(mouthBack->position()); }),
+    hand(2)->runAction(sequence(call([this] { effects_.ParticlePlay(mouthBack->position()); }),
                                 moveTo(kGelBack, kGelHome), place(kParked)));
     tool(2)->runAction(sequence(delay(kGelBack), show()));
     phase = 2;
@@ -122,7 +122,7 @@ void Surgery4::dragPinRows(Vec2 p) {
     probe->setPosition(p);
     if (!probeHits(targetZone)) return;
     op::playSound("Cream.mp3");
-    ParticlePlay(mouthBack->position());
+    effects_.ParticlePlay(mouthBack->position());
     toolInHand[2] = false;
     pinRows[1]->setVisible(true);
     pinRows[0]->setVisible(true);
@@ -133,7 +133,7 @@ void Surgery4::dragPinRows(Vec2 p) {
     for (int i = 1; i <= 3; ++i)
         tool(i)->runAction(sequence(delay(kSetLeaves),
                                     easeBackIn(moveBy(kSetSlide, {0, -op::kOffPanel}))));
-    ToolEntryEffect(pinBox, pinBox->position() + Vec2{0, op::kOffPanel}, ToolEffects::Bottom, kBoxSlide,
+    effects_.ToolEntryEffect(pinBox, pinBox->position() + Vec2{0, op::kOffPanel}, ToolEffects::Bottom, kBoxSlide,
                     kBoxAfter, true);
     phase = 3;
     cycle_.scheduleHint(kAfterRows);
@@ -178,12 +178,12 @@ void Surgery4::dragPin(Vec2 p) {
         ++doneCount;
         op::playSound("Cream.mp3");
         if (doneCount == kGumCount) {
-            ParticlePlay(mouthBack->position());
+            effects_.ParticlePlay(mouthBack->position());
             pinBox->runAction(sequence(delay(kBoxLeaves),
                                        easeBackIn(moveBy(kBoxLeave, {0, -op::kOffPanel}))));
             pinBox->setOpacity(kWaiting);
             for (int i = 4; i <= 6; ++i)
-                ToolEntryEffect(tool(i), tool(i)->position() + Vec2{0, op::kOffPanel},
+                effects_.ToolEntryEffect(tool(i), tool(i)->position() + Vec2{0, op::kOffPanel},
                                 ToolEffects::Bottom, kSecondSetSlide, kSecondSetDelay, i == 6);
             phase = 4;
             cycle_.scheduleHint(kAfterPins);

@@ -1,5 +1,5 @@
 // Operation 1: the scene, its build, the phase table and the flow every phase shares
-// (touch dispatch, the hint step, the return of a released tool, tool sets, completion).
+// (the hint step, the return of a released tool, tool sets, completion).
 #include "game/operations/cleaning/surgery1.hpp"
 
 #include <optional>

@@ -1,5 +1,4 @@
-// Operation 2: the scene's build in drawing order, the step table, the buttons, the back
-// key, the patient's voice and this scene's copies of the tool slides and the sparkle.
+// Operation 2: the scene's build in drawing order, the step table and the patient's voice.
 #include "game/operations/extraction/surgery2.hpp"
 
 #include <string>
@@ -184,7 +183,7 @@ void Surgery2::buildTools() {
 void Surgery2::slideFirstSetIn() {
     for (std::size_t i = 0; i < 3; ++i) {
         Sprite* P = panelTools[i];
-        ToolEntryEffect(P, P->position() + Vec2{0, kBelowPanel}, ToolEffects::Bottom,
+        effects_.ToolEntryEffect(P, P->position() + Vec2{0, kBelowPanel}, ToolEffects::Bottom,
                         kEntrySlide, kEntryDelay, i == 2);
     }
 }
@@ -233,21 +232,8 @@ void Surgery2::buildHands() {
     }
 }
 
-// ---- buttons, back key, voice ---------------------------------------------------------
+// ---- voice --------------------------------------------------------------------------
 
 void Surgery2::replace(float) {
     op::playPatientVoice({"when_picking_pliers.mp3", "aaah_sound.mp3"});
 }
-
-// ---- this scene's slides and sparkle ----------------------------------------------------
-
-void Surgery2::ToolEntryEffect(Node* node, Vec2 target, int kind, float duration, float delay,
-                               bool soundFlag) {
-    effects_.ToolEntryEffect(node, target, kind, duration, delay, soundFlag);
-}
-
-void Surgery2::ToolExitEffect(Node* node, int kind, float duration, float delay, bool soundFlag) {
-    effects_.ToolExitEffect(node, kind, duration, delay, soundFlag);
-}
-
-void Surgery2::ParticlePlay(Vec2 point) { effects_.ParticlePlay(point); }

@@ -38,11 +38,6 @@ public:
 
     void AllTouchSet(float dt);
     void replace(float dt);
-    void ToolEntryEffect(engine::Node* node, engine::Vec2 target, int kind, float duration,
-                         float delay, bool soundFlag);
-    void ToolExitEffect(engine::Node* node, int kind, float duration, float delay,
-                        bool soundFlag);
-    void ParticlePlay(engine::Vec2 point);
 
     static constexpr int kTools = kToolCount;
     static constexpr int kItems = 4;    // fragments, bad teeth, blood spots, gaps, cracks

@@ -1,5 +1,5 @@
-// Operation 2, what every step shares: the touch handlers and the hint step as the tool
-// cycle runs them, how a tool is taken and how it flies home when let go early.
+// Operation 2, what every step shares: the hint step as the tool cycle runs it, how a tool
+// is taken and how it flies home when let go early.
 #include "engine/core/action.hpp"
 #include "engine/core/director.hpp"
 #include "game/app/globals.hpp"
@@ -40,7 +40,7 @@ void Surgery2::runOnLayer(double after, std::function<void()> fn) {
 }
 
 void Surgery2::sparkleAfter(double after) {
-    runOnLayer(after, [this] { ParticlePlay(mouthBack->position()); });
+    runOnLayer(after, [this] { effects_.ParticlePlay(mouthBack->position()); });
 }
 
 Vec2 Surgery2::lowered(Vec2 p) const { return p - Vec2{0, static_cast<float>(ToolPosI5)}; }

@@ -131,7 +131,7 @@ void Surgery2::sprayBreath() {
 
 void Surgery2::endOperation() {
     for (std::size_t i = 3; i < kTools; ++i)
-        ToolExitEffect(panelTools[i], ToolEffects::Bottom, kToolsLeave, kToolsLeaveAfter,
+        effects_.ToolExitEffect(panelTools[i], ToolEffects::Bottom, kToolsLeave, kToolsLeaveAfter,
                        i == kTools - 1);
     patient_.stopCrying();
     for (Sprite* gone : {mouthBack, mouthFront, teeth, tongue}) gone->setVisible(false);

@@ -75,7 +75,7 @@ void Surgery2::clearWater() {
                                      call([] { op::playSound("S1Watering.mp3"); }), delay(kSuck),
                                      moveTo(kSuctionHome, kSuctionAway), place(kParked)));
     water->runAction(sequence(delay(kWaterShrinksAfter), scaleTo(kWaterShrink, 0.0f),
-                              call([this] { ParticlePlay(mouthBack->position()); })));
+                              call([this] { effects_.ParticlePlay(mouthBack->position()); })));
     panelTools[0]->runAction(sequence(delay(kTrayComesAfter), show()));
     fragmentTray->runAction(sequence(delay(kTrayComesAfter), moveTo(kTraySlide, kTrayAtMouth)));
     phase = kFragments;
@@ -127,7 +127,7 @@ void Surgery2::moveTweezers(Vec2 p) {
 
 void Surgery2::fragmentsDone() {
     doneCount = 0;
-    ParticlePlay(mouthBack->position());
+    effects_.ParticlePlay(mouthBack->position());
     toolTicks[1]->setVisible(true);
     toolInHand[1] = false;
     panelTools[1]->setOpacity(kDisabled);

@@ -1,5 +1,5 @@
-// Operation 3: what every phase shares: the touch handlers and hint step as the tool cycle
-// runs them, hit tests, the two tool sets, the reward burst.
+// Operation 3: what every phase shares: the hint step and the return of a released tool
+// as the tool cycle runs them, hit tests, the two tool sets, the reward burst.
 #include "engine/core/action.hpp"
 #include "engine/core/random.hpp"
 #include "game/app/globals.hpp"
