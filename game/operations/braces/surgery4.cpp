@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kButtonsZ = 3;
 constexpr int kMarkerZ = 200;
-constexpr int kTickZ = 5, kShadowZ = -1, kHandZ = 10;
+constexpr int kHandZ = 10;
 constexpr int kClockZ = 2;
 constexpr int kWaiting = 250;     // a panel picture's opacity while it is not its turn
 constexpr int kEnabled = 255;
@@ -43,11 +43,7 @@ const std::array<Vec2, Surgery4::kPimpleCount> kPimplesAt{
 constexpr std::size_t kFirstMirroredPimple = 2;  // pimples 3 and 4 face the other way
 const std::array<Vec2, 2> kPinRowsAt{{{390, 568}, {390, 420}}};
 
-struct ToolRow {
-    Vec2 designPoint;
-    Vec2 handAnchor;
-};
-const std::array<ToolRow, Surgery4::kToolCount> kTools{{
+const std::array<op::PanelToolRow, Surgery4::kToolCount> kTools{{
     {{65, -100}, {0.5f, 0.87f}},
     {{332, 111}, {0.5f, 0.3f}},
     {{595, 98}, {0.5f, 0.5f}},
@@ -163,21 +159,9 @@ void Surgery4::buildMouth() {
 
 void Surgery4::buildTools() {
     const auto t = static_cast<float>(ToolPosI5);
+    op::buildPanelPictures(this, "S4", panelTools, toolShadows, toolTicks, kTool1TickAt);
     for (std::size_t i = 0; i < panelTools.size(); ++i) {
-        const int n = static_cast<int>(i + 1);
-        Sprite* p = named(Gen.GetSprite(this, 0, numbered("S4PanToolB%d.png", n), kParked),
-                          indexed("panelTools", i));
-        const Vec2 centre = Gen.GetCenter(p);
-        toolShadows[i] = named(Gen.GetSprite(p, 0, numbered("S4PanToolS%d.png", n), centre, kShadowZ),
-                               indexed("toolShadows", i));
-        toolTicks[i] = named(Gen.GetSprite(p, 0, "LvlTick.png", centre, kTickZ),
-                             indexed("toolTicks", i));
-        toolTicks[i]->setVisible(false);
-        panelTools[i] = p;
-    }
-    toolTicks[0]->setPosition(kTool1TickAt);
-    for (std::size_t i = 0; i < panelTools.size(); ++i) {
-        panelTools[i]->setPosition(kTools[i].designPoint);
+        panelTools[i]->setPosition(kTools[i].design);
         panelTools[i]->setPosition(panelTools[i]->position() - Vec2{0, op::kOffPanel + t});
         panelTools[i]->setOpacity(kWaiting);
     }
@@ -185,14 +169,10 @@ void Surgery4::buildTools() {
     for (std::size_t i = 0; i < 3; ++i) {
         const Vec2 at = panelTools[i]->position();
         effects_.ToolEntryEffect(panelTools[i], at + Vec2{0, op::kOffPanel}, ToolEffects::Bottom,
-                        static_cast<float>(kEntrySlide), static_cast<float>(kEntryDelay), i == 2);
+                                 static_cast<float>(kEntrySlide),
+                                 static_cast<float>(kEntryDelay), i == 2);
     }
-    for (std::size_t i = 0; i < handTools.size(); ++i) {
-        const int n = static_cast<int>(i + 1);
-        handTools[i] = named(Gen.GetSprite(this, 0, numbered("S4UseTool%d.png", n), kParked, kHandZ),
-                             indexed("handTools", i));
-        handTools[i]->setAnchorPoint(kTools[i].handAnchor);
-    }
+    op::buildHandPictures(this, "S4", kTools, handTools, kHandZ);
     toolDrop = named(Gen.GetSprite(handTools[5], 0, "S4UseTool61.png", kDropAt, kHandZ), "toolDrop");
     toolDrop->setRotation(kDropTurn);
     toolDrop->setVisible(false);

@@ -214,7 +214,8 @@ void Surgery4::treatPimple(std::size_t i) {
 // ---- the end ------------------------------------------------------------------------------
 
 void Surgery4::finale() {
-    for (int i = 4; i <= 6; ++i) effects_.ToolExitEffect(tool(i), ToolEffects::Bottom, kExitSlide, kExitDelay, i == 6);
+    for (int i = 4; i <= 6; ++i)
+        effects_.ToolExitEffect(tool(i), ToolEffects::Bottom, kExitSlide, kExitDelay, i == 6);
     patient_.stopCrying();
     mouthBack->setVisible(false);
     mouthFront->setVisible(false);

@@ -133,8 +133,8 @@ void Surgery4::dragPinRows(Vec2 p) {
     for (int i = 1; i <= 3; ++i)
         tool(i)->runAction(sequence(delay(kSetLeaves),
                                     easeBackIn(moveBy(kSetSlide, {0, -op::kOffPanel}))));
-    effects_.ToolEntryEffect(pinBox, pinBox->position() + Vec2{0, op::kOffPanel}, ToolEffects::Bottom, kBoxSlide,
-                    kBoxAfter, true);
+    effects_.ToolEntryEffect(pinBox, pinBox->position() + Vec2{0, op::kOffPanel},
+                             ToolEffects::Bottom, kBoxSlide, kBoxAfter, true);
     phase = 3;
     cycle_.scheduleHint(kAfterRows);
 }
@@ -184,7 +184,8 @@ void Surgery4::dragPin(Vec2 p) {
             pinBox->setOpacity(kWaiting);
             for (int i = 4; i <= 6; ++i)
                 effects_.ToolEntryEffect(tool(i), tool(i)->position() + Vec2{0, op::kOffPanel},
-                                ToolEffects::Bottom, kSecondSetSlide, kSecondSetDelay, i == 6);
+                                         ToolEffects::Bottom, kSecondSetSlide, kSecondSetDelay,
+                                         i == 6);
             phase = 4;
             cycle_.scheduleHint(kAfterPins);
         } else {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
@@ -52,5 +53,22 @@ struct StepRoomParts {
 // `markersZ`; the patient starts crying and blinking at once.
 void buildStepRoom(engine::Layer* layer, const StepRoomParts& parts, int buttonsZ, int markersZ,
                    StepRoomNodes& nodes);
+
+// Operations 2 and 4: a tool's home on the panel (before the tall layout lowers it by T) and
+// the anchor of its picture in hand.
+struct PanelToolRow {
+    engine::Vec2 design;
+    engine::Vec2 handAnchor;
+};
+// The panel pictures "<art>PanToolB<n>.png", parked, each with its shadow
+// "<art>PanToolS<n>.png" and its hidden tick as children; the first tool's tick sits at
+// `firstTickAt`. `art` is the scene's picture prefix ("S2").
+void buildPanelPictures(engine::Layer* layer, const char* art,
+                        std::span<engine::Sprite*> panelTools,
+                        std::span<engine::Sprite*> toolShadows,
+                        std::span<engine::Sprite*> toolTicks, engine::Vec2 firstTickAt);
+// The pictures in hand "<art>UseTool<n>.png", parked at z `z`, on the rows' anchors.
+void buildHandPictures(engine::Layer* layer, const char* art, std::span<const PanelToolRow> rows,
+                       std::span<engine::Sprite*> handTools, int z);
 
 }  // namespace op

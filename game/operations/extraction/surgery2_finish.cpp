@@ -132,7 +132,7 @@ void Surgery2::sprayBreath() {
 void Surgery2::endOperation() {
     for (std::size_t i = 3; i < kTools; ++i)
         effects_.ToolExitEffect(panelTools[i], ToolEffects::Bottom, kToolsLeave, kToolsLeaveAfter,
-                       i == kTools - 1);
+                                i == kTools - 1);
     patient_.stopCrying();
     for (Sprite* gone : {mouthBack, mouthFront, teeth, tongue}) gone->setVisible(false);
     for (Sprite* tooth : badTeeth) tooth->setVisible(false);
