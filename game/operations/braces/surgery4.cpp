@@ -159,7 +159,8 @@ void Surgery4::buildMouth() {
 
 void Surgery4::buildTools() {
     const auto t = static_cast<float>(ToolPosI5);
-    op::buildPanelPictures(this, "S4", panelTools, toolShadows, toolTicks, kTool1TickAt);
+    op::buildPanelPictures(this, {"S4PanToolB%d.png", "S4PanToolS%d.png", kTool1TickAt},
+                           panelTools, toolShadows, toolTicks);
     for (std::size_t i = 0; i < panelTools.size(); ++i) {
         panelTools[i]->setPosition(kTools[i].design);
         panelTools[i]->setPosition(panelTools[i]->position() - Vec2{0, op::kOffPanel + t});
@@ -172,7 +173,7 @@ void Surgery4::buildTools() {
                                  static_cast<float>(kEntrySlide),
                                  static_cast<float>(kEntryDelay), i == 2);
     }
-    op::buildHandPictures(this, "S4", kTools, handTools, kHandZ);
+    op::buildHandPictures(this, "S4UseTool%d.png", kTools, handTools, kHandZ);
     toolDrop = named(Gen.GetSprite(handTools[5], 0, "S4UseTool61.png", kDropAt, kHandZ), "toolDrop");
     toolDrop->setRotation(kDropTurn);
     toolDrop->setVisible(false);

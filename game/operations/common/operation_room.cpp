@@ -15,8 +15,8 @@ namespace op {
 namespace {
 constexpr int kShadowZ = -1, kTickZ = 5;  // behind and above the panel picture
 
-std::string picture(const char* art, const char* pattern, std::size_t i) {
-    return numbered((std::string(art) + pattern).c_str(), static_cast<int>(i) + 1);
+std::string picture(const char* pattern, std::size_t i) {
+    return numbered(pattern, static_cast<int>(i) + 1);
 }
 }  // namespace
 
@@ -42,29 +42,28 @@ void buildStepRoom(Layer* layer, const StepRoomParts& parts, int buttonsZ, int m
     parts.patient.startBlinking();
 }
 
-void buildPanelPictures(Layer* layer, const char* art, std::span<Sprite*> panelTools,
-                        std::span<Sprite*> toolShadows, std::span<Sprite*> toolTicks,
-                        Vec2 firstTickAt) {
+void buildPanelPictures(Layer* layer, const PanelArt& art, std::span<Sprite*> panelTools,
+                        std::span<Sprite*> toolShadows, std::span<Sprite*> toolTicks) {
     for (std::size_t i = 0; i < panelTools.size(); ++i) {
-        Sprite* panel = named(Gen.GetSprite(layer, 0, picture(art, "PanToolB%d.png", i), kParked),
+        Sprite* panel = named(Gen.GetSprite(layer, 0, picture(art.pictures, i), kParked),
                               indexed("panelTools", i));
         const Vec2 centre = Gen.GetCenter(panel);
         toolShadows[i] = named(
-            Gen.GetSprite(panel, 0, picture(art, "PanToolS%d.png", i), centre, kShadowZ),
+            Gen.GetSprite(panel, 0, picture(art.shadows, i), centre, kShadowZ),
             indexed("toolShadows", i));
         toolTicks[i] = named(Gen.GetSprite(panel, 0, "LvlTick.png", centre, kTickZ),
                              indexed("toolTicks", i));
         toolTicks[i]->setVisible(false);
         panelTools[i] = panel;
     }
-    toolTicks[0]->setPosition(firstTickAt);
+    toolTicks[0]->setPosition(art.firstTickAt);
 }
 
-void buildHandPictures(Layer* layer, const char* art, std::span<const PanelToolRow> rows,
+void buildHandPictures(Layer* layer, const char* pictures, std::span<const PanelToolRow> rows,
                        std::span<Sprite*> handTools, int z) {
     assert(rows.size() == handTools.size() && "one row per tool in hand");
     for (std::size_t i = 0; i < handTools.size(); ++i) {
-        handTools[i] = named(Gen.GetSprite(layer, 0, picture(art, "UseTool%d.png", i), kParked, z),
+        handTools[i] = named(Gen.GetSprite(layer, 0, picture(pictures, i), kParked, z),
                              indexed("handTools", i));
         handTools[i]->setAnchorPoint(rows[i].handAnchor);
     }

@@ -60,15 +60,20 @@ struct PanelToolRow {
     engine::Vec2 design;
     engine::Vec2 handAnchor;
 };
-// The panel pictures "<art>PanToolB<n>.png", parked, each with its shadow
-// "<art>PanToolS<n>.png" and its hidden tick as children; the first tool's tick sits at
-// `firstTickAt`. `art` is the scene's picture prefix ("S2").
-void buildPanelPictures(engine::Layer* layer, const char* art,
+// The panel pictures (numbered from 1 in `pictures`), parked, each with its shadow (from
+// `shadows`) and its hidden tick as children; the first tool's tick sits at `firstTickAt`.
+struct PanelArt {
+    const char* pictures;
+    const char* shadows;
+    engine::Vec2 firstTickAt;
+};
+void buildPanelPictures(engine::Layer* layer, const PanelArt& art,
                         std::span<engine::Sprite*> panelTools,
                         std::span<engine::Sprite*> toolShadows,
-                        std::span<engine::Sprite*> toolTicks, engine::Vec2 firstTickAt);
-// The pictures in hand "<art>UseTool<n>.png", parked at z `z`, on the rows' anchors.
-void buildHandPictures(engine::Layer* layer, const char* art, std::span<const PanelToolRow> rows,
-                       std::span<engine::Sprite*> handTools, int z);
+                        std::span<engine::Sprite*> toolTicks);
+// The pictures in hand (numbered from 1 in `pictures`), parked at z `z`, on the rows' anchors.
+void buildHandPictures(engine::Layer* layer, const char* pictures,
+                       std::span<const PanelToolRow> rows, std::span<engine::Sprite*> handTools,
+                       int z);
 
 }  // namespace op

@@ -148,7 +148,8 @@ void Surgery2::buildMouth() {
 }
 
 void Surgery2::buildTools() {
-    op::buildPanelPictures(this, "S2", panelTools, toolShadows, toolTicks, kSuctionTickAt);
+    op::buildPanelPictures(this, {"S2PanToolB%d.png", "S2PanToolS%d.png", kSuctionTickAt},
+                           panelTools, toolShadows, toolTicks);
     for (std::size_t i = 0; i < kTools; ++i) panelTools[i]->setPosition(kToolRows[i].design);
     const Vec2 jarCentre = Gen.GetCenter(panelTools[3]);
     swab = named(Gen.GetSprite(panelTools[3], 0, "S2PanToolI4.png", jarCentre), "swab");
@@ -192,7 +193,7 @@ void Surgery2::buildChooser() {
 }
 
 void Surgery2::buildHands() {
-    op::buildHandPictures(this, "S2", kToolRows, handTools, kHandZ);
+    op::buildHandPictures(this, "S2UseTool%d.png", kToolRows, handTools, kHandZ);
     handTools[4]->setPicture("S2UseTool51.png");  // the placer always carries a new tooth
     sprayMist = named(Gen.GetSprite(handTools[6], 0, "S1MthSprayAn1.png", kSprayMistAt),
                       "sprayMist");
