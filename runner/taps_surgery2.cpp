@@ -1,12 +1,13 @@
 // Extraction, what a child does without following the hint hand: when the tooth-design
 // popup stands open it taps a design without a video badge (design 1 never has one); with
-// the tray at the mouth it brings the tweezers' tips (drawn 125 left of and 150 below the
-// finger) onto a fragment, then carries it over the tray.
+// the tray at the mouth it brings the tweezers' tips onto a fragment, then carries it over
+// the tray.
 #include <optional>
 #include <string>
 
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
+#include "game/operations/common/tool_layout.hpp"
 #include "runner/child_taps.hpp"
 #include "runner/screen_view.hpp"
 
@@ -14,8 +15,6 @@ namespace runner {
 namespace {
 
 using engine::Vec2;
-
-const Vec2 kTweezersTips{-125, -150};
 
 bool atRest(const engine::Node* n) {
     return n && n->isVisible() && n->numberOfRunningActions() == 0;
@@ -27,7 +26,7 @@ const engine::Node* layerOf(const engine::Scene& scene) {
 
 // Where the finger goes for the tips to touch a point of the layer.
 Vec2 fingerFor(const engine::Node& layer, Vec2 tipsAt) {
-    return layer.convertToWorldSpace(tipsAt - kTweezersTips);
+    return layer.convertToWorldSpace(tipsAt - op::tip::kTweezers);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
+#include "game/operations/common/tool_layout.hpp"
 #include "game/toolkit/generator.hpp"
 #include "runner/child_taps.hpp"
 #include "runner/screen_view.hpp"
@@ -21,9 +22,6 @@ namespace {
 using engine::Vec2;
 constexpr float kScreenMiddle = 384;
 constexpr int kBeltSticks = 5, kTools = 6, kBoxPins = 12;
-// A hopping hand points this far (layer points) above its spot; a pin in hand rides as far
-// above the finger.
-constexpr float kHandAboveSpot = 50, kPinAboveFinger = 50;
 
 const engine::Sprite* sprite(const engine::Node& scene, const std::string& name) {
     return dynamic_cast<const engine::Sprite*>(scene.findByName(name));
@@ -104,9 +102,9 @@ std::optional<ChildDrag> surgery4Drag(const engine::Scene& scene) {
     const engine::Node& layer = *scene.children().front();
     const HintHand* hand = hoppingHand(layer);
     if (!hand) return std::nullopt;
-    const Vec2 spot = hand->from - Vec2{0, kHandAboveSpot};
+    const Vec2 spot = hand->from - op::kJumpHintAbove;
     if (const auto pin = pinToTake(scene))
-        return ChildDrag{*pin, layer.convertToWorldSpace(spot - Vec2{0, kPinAboveFinger})};
+        return ChildDrag{*pin, layer.convertToWorldSpace(spot - op::tip::kPinInHand)};
     // The first tool on the panel without its tick, taken by its part on screen, its tip
     // (the top of the picture in hand) brought onto the spot.
     for (int i = 1; i <= kTools; ++i) {

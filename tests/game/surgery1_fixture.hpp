@@ -11,6 +11,7 @@
 #include "engine/core/sprite.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "game/operations/cleaning/surgery1.hpp"
+#include "game/operations/common/tool_layout.hpp"
 #include "game/toolkit/generator.hpp"
 #include "operation_fixture.hpp"
 
@@ -19,9 +20,9 @@ namespace s1test {
 using engine::Vec2;
 
 // Where each phase's working tip sits from the finger (the machine and the tap have none).
-inline constexpr std::array<Vec2, Surgery1::kPhaseCount> kTip{{
-    {55, 165}, {0, 0}, {0, 0}, {50, 0}, {0, 0}, {-150, 20}, {-95, 135}, {60, 110}, {0, 100},
-    {-150, 0}}};
+inline constexpr std::array<Vec2, Surgery1::kPhaseCount> kTip{
+    {op::tip::kSuctionTube, {}, {}, op::tip::kPasteTube, {}, op::tip::kBrush, op::tip::kDrill,
+     op::tip::kTongueCleaner, op::tip::kSpray, op::tip::kScraper}};
 
 class Surgery1Test : public gametest::OperationTest<Surgery1> {
 protected:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/sprite.hpp"
+#include "game/operations/common/tool_layout.hpp"
 #include "game/operations/extraction/surgery2.hpp"
 #include "game/toolkit/generator.hpp"
 #include "operation_fixture.hpp"
@@ -18,11 +19,11 @@ using engine::Vec2;
 
 // Where each tool's working point sits from the finger (the suction tube and the spray
 // work with their whole picture).
-inline const Vec2 kTweezersTip{-125, -150};
-inline const Vec2 kPliersTip{0, 150};
-inline const Vec2 kSwabTip{135, 50};
-inline const Vec2 kPlacerTip{0, 210};
-inline const Vec2 kFillerTip{110, 135};
+inline constexpr Vec2 kTweezersTip = op::tip::kTweezers;
+inline constexpr Vec2 kPliersTip = op::tip::kPliers;
+inline constexpr Vec2 kSwabTip = op::tip::kSwab;
+inline constexpr Vec2 kPlacerTip = op::tip::kPlacer;
+inline constexpr Vec2 kFillerTip = op::tip::kFiller;
 
 class Surgery2Test : public gametest::OperationTest<Surgery2> {
 protected:

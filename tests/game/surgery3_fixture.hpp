@@ -9,6 +9,7 @@
 
 #include "engine/core/action.hpp"
 #include "engine/core/sprite.hpp"
+#include "game/operations/common/tool_layout.hpp"
 #include "game/operations/germs/surgery3.hpp"
 #include "game/toolkit/generator.hpp"
 #include "operation_fixture.hpp"
@@ -19,9 +20,10 @@ using engine::Vec2;
 using S = Surgery3;
 
 // Where each phase's working tip sits from the finger (taps and the machine have none).
-inline constexpr std::array<Vec2, S::kPhaseCount> kTip{{
-    {55, 165}, {-80, 75}, {0, 0}, {0, 200}, {0, 0}, {-180, 0}, {0, 0}, {0, 0}, {50, 0},
-    {0, 0}, {-150, 20}, {0, -70}, {0, 0}, {-20, 90}}};
+inline constexpr std::array<Vec2, S::kPhaseCount> kTip{
+    {op::tip::kSuctionTube, op::tip::kFillingMachine, {}, op::tip::kMagnifier, {},
+     op::tip::kCandyRemover, {}, {}, op::tip::kPasteTube, {}, op::tip::kBrush, op::tip::kXray, {},
+     op::tip::kGermSpray}};
 
 class Surgery3Test : public gametest::OperationTest<Surgery3> {
 protected:

@@ -9,6 +9,7 @@
 #include "engine/core/sprite.hpp"
 #include "game/operations/braces/brace_game.hpp"
 #include "game/operations/braces/surgery4.hpp"
+#include "game/operations/common/tool_layout.hpp"
 #include "game/toolkit/generator.hpp"
 #include "operation_fixture.hpp"
 
@@ -17,9 +18,9 @@ namespace s4test {
 using engine::Vec2;
 
 // Working tips from the finger, in layer points.
-inline const Vec2 kGelTip{0, 170};
-inline const Vec2 kPinAbove{0, 50};
-inline const Vec2 kPopperTip{-115, -130};
+inline constexpr Vec2 kGelTip = op::tip::kGel;
+inline constexpr Vec2 kPinAbove = op::tip::kPinInHand;
+inline constexpr Vec2 kPopperTip = op::tip::kPopper;
 
 class Surgery4Test : public gametest::OperationTest<Surgery4> {
 protected:

@@ -122,6 +122,38 @@ TEST_F(ToolCycleTest, AToolThatKeepsHoldStaysInHandWhenLetGo) {
     EXPECT_EQ(s->calls, (std::vector<std::string>{"take", "drag", "drag"}));
 }
 
+// A row's call reaches the scene's own member function, or a part the scene holds (as the
+// paste machine's give-back and hint do); an empty call is false and does nothing.
+TEST(SceneCall, ReachesTheSceneOrThePartItHolds) {
+    struct Part {
+        int backs = 0;
+        void back() { ++backs; }
+    };
+    struct Owner {
+        Part part;
+        int own = 0;
+        void mine() { ++own; }
+    };
+    using Call = op::SceneCall<Owner>;
+    const struct {
+        Call call;
+        bool set;
+        int own, backs;
+    } cases[] = {
+        {&Owner::mine, true, 1, 0},
+        {&op::partCall<&Owner::part, &Part::back>, true, 0, 1},
+        {nullptr, false, 0, 0},
+        {Call{}, false, 0, 0},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Owner owner;
+        EXPECT_EQ(static_cast<bool>(cases[i].call), cases[i].set) << "case " << i;
+        cases[i].call(owner);
+        EXPECT_EQ(owner.own, cases[i].own) << "case " << i;
+        EXPECT_EQ(owner.part.backs, cases[i].backs) << "case " << i;
+    }
+}
+
 // Programmer errors assert in debug builds; in release they do nothing.
 TEST_F(ToolCycleTest, MisuseAssertsInDebugAndDoesNothingInRelease) {
     const std::array<int*, 2> table{};

@@ -219,7 +219,7 @@ void BraceGame::place(Sprite* stick) {
 void BraceGame::changeArches() {
     const auto t = static_cast<float>(ToolPosI5);
     upperArch->runAction(sequence(delay(kArchesChangeAfter),
-                                  call([this] { ParticlePlay(upperArch->position()); }),
+                                  call([this] { effects_.ParticlePlay(upperArch->position()); }),
                                   delay(kUpperLeavesAfter),
                                   easeBackIn(moveBy(kUpperLeaves, {0, -kArchRise - t}))));
     lowerArch->runAction(sequence(delay(kLowerComesAfter), call([] { op::playSound("ZoomIn2.mp3"); }),
@@ -231,8 +231,6 @@ void BraceGame::finish() {
     unschedule("SetAc");
     unschedule("AllTouchSet");
     lowerArch->runAction(sequence(delay(kSparkleBeforePop),
-                                  call([this] { ParticlePlay(lowerArch->position()); }),
+                                  call([this] { effects_.ParticlePlay(lowerArch->position()); }),
                                   delay(kPopAfterSparkle), call([] { Director::get().popScene(); })));
 }
-
-void BraceGame::ParticlePlay(Vec2 point) const { effects_.ParticlePlay(point); }

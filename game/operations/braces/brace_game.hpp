@@ -34,7 +34,6 @@ public:
 
     void SetAc(float dt);
     void AllTouchSet(float dt);
-    void ParticlePlay(engine::Vec2 point) const;
 
     // ---- nodes ----
     engine::Sprite* background = nullptr;

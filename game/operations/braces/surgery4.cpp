@@ -1,5 +1,5 @@
-// Operation 4: the scene, its build, the step table and what every step shares, the
-// buttons, the back key, the patient's voice and this scene's tool slides and sparkle.
+// Operation 4: the scene, its build, the step table, what every step shares and the
+// patient's voice.
 #include "game/operations/braces/surgery4.hpp"
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "game/operations/common/op_sound.hpp"
 #include "game/operations/common/operation_room.hpp"
 #include "game/operations/common/room_layout.hpp"
+#include "game/operations/common/tool_layout.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
@@ -27,9 +28,8 @@ namespace {
 
 constexpr int kButtonsZ = 3;
 constexpr int kMarkerZ = 200;
-constexpr int kTickZ = 5, kShadowZ = -1, kHandZ = 10;
+constexpr int kHandZ = 10;
 constexpr int kClockZ = 2;
-constexpr float kOffPanel = 500;  // tools wait this far (and T) below their homes
 constexpr int kWaiting = 250;     // a panel picture's opacity while it is not its turn
 constexpr int kEnabled = 255;
 const Vec2 kMouthZoneAt{390, 530};  // where the zone waits for tools 3 to 6
@@ -43,11 +43,7 @@ const std::array<Vec2, Surgery4::kPimpleCount> kPimplesAt{
 constexpr std::size_t kFirstMirroredPimple = 2;  // pimples 3 and 4 face the other way
 const std::array<Vec2, 2> kPinRowsAt{{{390, 568}, {390, 420}}};
 
-struct ToolRow {
-    Vec2 designPoint;
-    Vec2 handAnchor;
-};
-const std::array<ToolRow, Surgery4::kToolCount> kTools{{
+const std::array<op::PanelToolRow, Surgery4::kToolCount> kTools{{
     {{65, -100}, {0.5f, 0.87f}},
     {{332, 111}, {0.5f, 0.3f}},
     {{595, 98}, {0.5f, 0.5f}},
@@ -104,8 +100,6 @@ const std::array<Surgery4::Row, Surgery4::kStepCount> Surgery4::kSteps{{
 std::unique_ptr<Scene> Surgery4::createScene() { return sceneWith<Surgery4>("Surgery4"); }
 
 bool Surgery4::init() {
-    listenToKeys();
-    listenToTouches();
     applyTallLayout(this);
 
     buildRoom();
@@ -125,9 +119,7 @@ bool Surgery4::init() {
 // ---- build ---------------------------------------------------------------------------
 
 void Surgery4::buildRoom() {
-    op::buildStepRoom(this, {buttons_, markers_, patient_}, kButtonsZ, kMarkerZ,
-                      {{background, chair, levelButton, moreGamesButton, nextButton},
-                       probe, targetZone, patient, patientTears, tearDrops, patientBlink});
+    op::buildStepRoom(this, {buttons_, markers_, patient_}, kButtonsZ, kMarkerZ, *this);
 }
 
 void Surgery4::buildMouth() {
@@ -167,36 +159,21 @@ void Surgery4::buildMouth() {
 
 void Surgery4::buildTools() {
     const auto t = static_cast<float>(ToolPosI5);
+    op::buildPanelPictures(this, {"S4PanToolB%d.png", "S4PanToolS%d.png", kTool1TickAt},
+                           panelTools, toolShadows, toolTicks);
     for (std::size_t i = 0; i < panelTools.size(); ++i) {
-        const int n = static_cast<int>(i + 1);
-        Sprite* p = named(Gen.GetSprite(this, 0, numbered("S4PanToolB%d.png", n), kParked),
-                          indexed("panelTools", i));
-        const Vec2 centre = Gen.GetCenter(p);
-        toolShadows[i] = named(Gen.GetSprite(p, 0, numbered("S4PanToolS%d.png", n), centre, kShadowZ),
-                               indexed("toolShadows", i));
-        toolTicks[i] = named(Gen.GetSprite(p, 0, "LvlTick.png", centre, kTickZ),
-                             indexed("toolTicks", i));
-        toolTicks[i]->setVisible(false);
-        panelTools[i] = p;
-    }
-    toolTicks[0]->setPosition(kTool1TickAt);
-    for (std::size_t i = 0; i < panelTools.size(); ++i) {
-        panelTools[i]->setPosition(kTools[i].designPoint);
-        panelTools[i]->setPosition(panelTools[i]->position() - Vec2{0, kOffPanel + t});
+        panelTools[i]->setPosition(kTools[i].design);
+        panelTools[i]->setPosition(panelTools[i]->position() - Vec2{0, op::kOffPanel + t});
         panelTools[i]->setOpacity(kWaiting);
     }
     // The first set comes in; the second waits below the screen until the pins are set.
     for (std::size_t i = 0; i < 3; ++i) {
         const Vec2 at = panelTools[i]->position();
-        ToolEntryEffect(panelTools[i], at + Vec2{0, kOffPanel}, ToolEffects::Bottom,
-                        static_cast<float>(kEntrySlide), static_cast<float>(kEntryDelay), i == 2);
+        effects_.ToolEntryEffect(panelTools[i], at + Vec2{0, op::kOffPanel}, ToolEffects::Bottom,
+                                 static_cast<float>(kEntrySlide),
+                                 static_cast<float>(kEntryDelay), i == 2);
     }
-    for (std::size_t i = 0; i < handTools.size(); ++i) {
-        const int n = static_cast<int>(i + 1);
-        handTools[i] = named(Gen.GetSprite(this, 0, numbered("S4UseTool%d.png", n), kParked, kHandZ),
-                             indexed("handTools", i));
-        handTools[i]->setAnchorPoint(kTools[i].handAnchor);
-    }
+    op::buildHandPictures(this, "S4UseTool%d.png", kTools, handTools, kHandZ);
     toolDrop = named(Gen.GetSprite(handTools[5], 0, "S4UseTool61.png", kDropAt, kHandZ), "toolDrop");
     toolDrop->setRotation(kDropTurn);
     toolDrop->setVisible(false);
@@ -222,11 +199,8 @@ void Surgery4::buildClock() {
     clockHand->setAnchorPoint(kClockHandAnchor);
 }
 
-// ---- touches and what every step shares ---------------------------------------------------
+// ---- what every step shares ---------------------------------------------------------------
 
-bool Surgery4::onTouchBegan(Vec2 world) { return cycle_.touchBegan(world); }
-void Surgery4::onTouchMoved(Vec2 world) { cycle_.touchMoved(world); }
-void Surgery4::onTouchEnded(Vec2 world) { cycle_.touchEnded(world); }
 void Surgery4::AllTouchSet(float) { cycle_.showHint(); }
 
 void Surgery4::takeTool(int i, Vec2 p) {
@@ -252,26 +226,8 @@ bool Surgery4::probeHits(const Node* target) const { return markers_.meets(targe
 
 Vec2 Surgery4::lowered(Vec2 p) const { return p - Vec2{0, static_cast<float>(ToolPosI5)}; }
 
-// ---- keys, voice ---------------------------------------------------------------------------
-
-void Surgery4::onKeyReleased(Key key) {
-    if (key == Key::Back) buttons_.openBackKeyPopup();
-}
+// ---- voice -------------------------------------------------------------------------------
 
 void Surgery4::replace(float) {
     op::playPatientVoice({"when_picking_pliers.mp3", "aaah_sound.mp3"});
 }
-
-// ---- this scene's slides and sparkle ----------------------------------------------------------
-
-void Surgery4::ToolEntryEffect(Node* node, Vec2 target, int kind, float duration, float delay,
-                               bool soundFlag) const {
-    effects_.ToolEntryEffect(node, target, kind, duration, delay, soundFlag);
-}
-
-void Surgery4::ToolExitEffect(Node* node, int kind, float duration, float delay,
-                              bool soundFlag) const {
-    effects_.ToolExitEffect(node, kind, duration, delay, soundFlag);
-}
-
-void Surgery4::ParticlePlay(Vec2 point) const { effects_.ParticlePlay(point); }

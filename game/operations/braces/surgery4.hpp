@@ -19,14 +19,16 @@
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
 #include "game/operations/common/operation_buttons.hpp"
+#include "game/operations/common/operation_layer.hpp"
+#include "game/operations/common/operation_state.hpp"
 #include "game/operations/common/patient.hpp"
 #include "game/operations/common/probe_markers.hpp"
 #include "game/operations/common/tool_cycle.hpp"
 #include "game/operations/common/tool_effects.hpp"
 
-class Surgery4 : public engine::Layer {
+class Surgery4 : public op::OperationLayer<Surgery4>, public op::StepState<6> {
 public:
-    static constexpr int kToolCount = 6;
+    friend class op::OperationLayer<Surgery4>;  // reaches cycle_ and buttons_
     static constexpr int kGumCount = 12;
     static constexpr int kPimpleCount = 4;
     static constexpr int kStepCount = 7;
@@ -34,59 +36,24 @@ public:
     static std::unique_ptr<engine::Scene> createScene();
     bool init() override;
 
-    bool onTouchBegan(engine::Vec2 world) override;
-    void onTouchMoved(engine::Vec2 world) override;
-    void onTouchEnded(engine::Vec2 world) override;
-    void onKeyReleased(engine::Key key) override;
-
     void AllTouchSet(float dt);
     void replace(float dt);
-    void ToolEntryEffect(engine::Node* node, engine::Vec2 target, int kind, float duration,
-                         float delay, bool soundFlag) const;
-    void ToolExitEffect(engine::Node* node, int kind, float duration, float delay,
-                        bool soundFlag) const;
-    void ParticlePlay(engine::Vec2 point) const;
 
-    // ---- nodes ----
-    engine::Sprite* background = nullptr;
-    engine::Sprite* chair = nullptr;
-    engine::Sprite* levelButton = nullptr;
-    engine::Sprite* moreGamesButton = nullptr;
-    engine::Sprite* nextButton = nullptr;
-    engine::Sprite* probe = nullptr;
-    engine::Sprite* targetZone = nullptr;
-    engine::Sprite* patient = nullptr;
-    engine::Sprite* patientTears = nullptr;
-    std::array<engine::Sprite*, 2> tearDrops{};
-    engine::Sprite* patientBlink = nullptr;
-    engine::Sprite* mouthBack = nullptr;
-    engine::Sprite* water = nullptr;
+    // ---- nodes (the room's own in op::RoomNodes) ----
     std::array<engine::Sprite*, kPimpleCount> pimples{};
-    engine::Sprite* teeth = nullptr;
     std::array<engine::Sprite*, kGumCount> gums{};
     std::array<engine::Sprite*, 2> pinRows{};
     std::array<engine::Sprite*, kGumCount> pins{};
     std::array<engine::Sprite*, kGumCount> pinSticks{};
-    engine::Sprite* mouthFront = nullptr;
-    engine::Sprite* toolPanel = nullptr;
-    std::array<engine::Sprite*, kToolCount> panelTools{};
-    std::array<engine::Sprite*, kToolCount> toolShadows{};
-    std::array<engine::Sprite*, kToolCount> toolTicks{};
-    std::array<engine::Sprite*, kToolCount> handTools{};
     engine::Sprite* toolDrop = nullptr;
     engine::Sprite* heldPin = nullptr;
     engine::Sprite* pinBox = nullptr;
     std::array<engine::Sprite*, kGumCount> boxPins{};
-    engine::Sprite* dimmer = nullptr;
     engine::Sprite* clock = nullptr;
     engine::Sprite* clockHand = nullptr;
 
-    // ---- state ----
-    int phase = 0;
-    bool inputLocked = true;
-    std::array<bool, kToolCount> toolInHand{};
+    // ---- state (the cycle's own in op::StepState) ----
     bool pinInHand = false;
-    int doneCount = 0;
     unsigned tickingSoundId = 0;
 
 private:
@@ -163,10 +130,8 @@ private:
     op::Patient patient_;
     op::ProbeMarkers markers_;
     op::ToolCycle<Surgery4> cycle_{*this, kSteps,
-                                   {.inputLocked = inputLocked,
-                                    .held = {&toolInHand[0], &toolInHand[1], &toolInHand[2],
-                                             &pinInHand, &toolInHand[3], &toolInHand[4],
-                                             &toolInHand[5]},
-                                    .phase = &phase},
+                                   cycleState({&toolInHand[0], &toolInHand[1], &toolInHand[2],
+                                               &pinInHand, &toolInHand[3], &toolInHand[4],
+                                               &toolInHand[5]}),
                                    {.hintStep = "AllTouchSet", .buttonsTakeTheTouch = true}};
 };

@@ -13,6 +13,7 @@
 #include "game/operations/common/node_names.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/operations/common/room_layout.hpp"
+#include "game/operations/common/tool_layout.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
@@ -34,7 +35,6 @@ constexpr double kBracesOffAfter = 7, kBracesDrop = 1;
 constexpr float kBracesDropBy = 800;
 
 // step 5
-const Vec2 kPopperTip{-115, -130};
 const Vec2 kPopperHome{435, 200};
 constexpr double kPopFrame = 0.2, kPopperBack = 0.7, kSparkleAfterPop = 0.5;
 
@@ -87,7 +87,7 @@ void Surgery4::afterBraces() {
         pinSticks[i]->setVisible(true);
     }
     teeth->setPicture("S4Teeth1.png");
-    ParticlePlay(mouthBack->position());
+    effects_.ParticlePlay(mouthBack->position());
     for (std::size_t i = 0; i < gums.size(); ++i) {
         gums[i]->setVisible(true);
         pins[i]->setPosition(gums[i]->position());
@@ -109,7 +109,7 @@ void Surgery4::afterBraces() {
 }
 
 void Surgery4::bracesOff() {
-    ParticlePlay(mouthBack->position());
+    effects_.ParticlePlay(mouthBack->position());
     teeth->setPicture("S4Teeth2.png");
     const Vec2 away{0, -kBracesDropBy - static_cast<float>(ToolPosI5)};
     for (std::size_t i = 0; i < gums.size(); ++i) {
@@ -148,7 +148,7 @@ void Surgery4::returnPop() { flyHome(hand(5), lowered(kPopperHome), tool(5)); }
 
 void Surgery4::dragPop(Vec2 p) {
     hand(5)->setPosition(p);
-    probe->setPosition(p + kPopperTip);
+    probe->setPosition(p + op::tip::kPopper);
     for (std::size_t i = 0; i < pimples.size(); ++i)  // one sweep may pop several
         if (pimples[i]->opacity() == kUntouched && probeHits(pimples[i])) popPimple(i);
 }
@@ -165,7 +165,7 @@ void Surgery4::popPimple(std::size_t i) {
     tool(5)->setOpacity(kWaiting);
     toolTicks[4]->setVisible(true);
     runAction(sequence(delay(kSparkleAfterPop),
-                       call([this] { ParticlePlay(mouthBack->position()); })));
+                       call([this] { effects_.ParticlePlay(mouthBack->position()); })));
     phase = 6;
     cycle_.scheduleHint(kPopperBack);
 }
@@ -214,7 +214,8 @@ void Surgery4::treatPimple(std::size_t i) {
 // ---- the end ------------------------------------------------------------------------------
 
 void Surgery4::finale() {
-    for (int i = 4; i <= 6; ++i) ToolExitEffect(tool(i), ToolEffects::Bottom, kExitSlide, kExitDelay, i == 6);
+    for (int i = 4; i <= 6; ++i)
+        effects_.ToolExitEffect(tool(i), ToolEffects::Bottom, kExitSlide, kExitDelay, i == 6);
     patient_.stopCrying();
     mouthBack->setVisible(false);
     mouthFront->setVisible(false);

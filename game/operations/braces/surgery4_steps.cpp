@@ -6,6 +6,7 @@
 #include "game/operations/common/checked.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/operations/common/room_layout.hpp"
+#include "game/operations/common/tool_layout.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
@@ -13,7 +14,6 @@ using op::kParked;
 
 namespace {
 constexpr int kEnabled = 255, kWaiting = 250;
-const Vec2 kJumpHintAbove{0, 50};
 
 // step 0
 const Vec2 kSuckAt{270, 270};
@@ -21,16 +21,13 @@ const Vec2 kSuckedHome{120, 15};
 constexpr double kToSuck = 0.5, kSuck = 2, kSuckHome = 0.5;
 constexpr double kWaterAfter = 0.5, kWaterShrink = 2, kTool1Back = 3, kAfterWater = 3;
 // step 1
-const Vec2 kGelTip{0, 170};
 const Vec2 kGelHome{325, 70};
 constexpr double kGumGrow = 0.3, kGelBack = 0.7;
 // step 2
 constexpr double kSetLeaves = 0.5, kSetSlide = 0.5;
-constexpr float kOffPanel = 500;
 constexpr float kBoxSlide = 0.7f, kBoxAfter = 0.8f;
 constexpr double kAfterRows = 1.5;
 // step 3
-const Vec2 kPinAbove{0, 50};
 constexpr double kBoxLeaves = 0.5, kBoxLeave = 0.5;
 constexpr float kSecondSetSlide = 0.8f, kSecondSetDelay = 0.7f;
 constexpr double kAfterPins = 1.5, kAfterPin = 0.5;
@@ -45,7 +42,7 @@ void Surgery4::hintWater() {
 
 void Surgery4::hintGums() {
     for (Sprite* gum : gums)
-        if (!gum->isVisible()) Gen.SetJumpInstruction(this, gum->position() + kJumpHintAbove, 0);
+        if (!gum->isVisible()) Gen.SetJumpInstruction(this, gum->position() + op::kJumpHintAbove, 0);
     enable(tool(2));
 }
 
@@ -58,7 +55,7 @@ void Surgery4::hintPinRows() {
 void Surgery4::hintPins() {
     for (std::size_t i = 0; i < pins.size(); ++i)
         if (!pins[i]->isVisible())
-            Gen.SetJumpInstruction(this, gums[i]->position() + kJumpHintAbove, 0);
+            Gen.SetJumpInstruction(this, gums[i]->position() + op::kJumpHintAbove, 0);
     enable(pinBox);
 }
 
@@ -78,7 +75,7 @@ void Surgery4::dragWater(Vec2 p) {
     tube->runAction(sequence(moveTo(kToSuck, kSuckAt), call([] { op::playSound("S1Watering.mp3"); }),
                              delay(kSuck), moveTo(kSuckHome, kSuckedHome), place(kParked)));
     water->runAction(sequence(delay(kWaterAfter), scaleTo(kWaterShrink, 0.0f),
-                              call([this] { ParticlePlay(mouthBack->position()); })));
+                              call([this] { effects_.ParticlePlay(mouthBack->position()); })));
     tool(1)->runAction(sequence(delay(kTool1Back), show()));
     phase = 1;
     cycle_.scheduleHint(kAfterWater);
@@ -92,7 +89,7 @@ void Surgery4::returnGums() { flyHome(hand(2), lowered(kGelHome), tool(2)); }
 
 void Surgery4::dragGums(Vec2 p) {
     hand(2)->setPosition(p);
-    probe->setPosition(p + kGelTip);
+    probe->setPosition(p + op::tip::kGel);
     for (Sprite* gum : gums) {
         if (gum->isVisible() || !probeHits(gum)) continue;
         op::playSound("Cream.mp3");
@@ -107,7 +104,7 @@ void Surgery4::dragGums(Vec2 p) {
     doneCount = 0;
     toolTicks[1]->setVisible(true);
     toolInHand[1] = false;
-    hand(2)->runAction(sequence(call([this] { ParticlePlay(mouthBack->position()); }),
+    hand(2)->runAction(sequence(call([this] { effects_.ParticlePlay(mouthBack->position()); }),
                                 moveTo(kGelBack, kGelHome), place(kParked)));
     tool(2)->runAction(sequence(delay(kGelBack), show()));
     phase = 2;
@@ -125,7 +122,7 @@ void Surgery4::dragPinRows(Vec2 p) {
     probe->setPosition(p);
     if (!probeHits(targetZone)) return;
     op::playSound("Cream.mp3");
-    ParticlePlay(mouthBack->position());
+    effects_.ParticlePlay(mouthBack->position());
     toolInHand[2] = false;
     pinRows[1]->setVisible(true);
     pinRows[0]->setVisible(true);
@@ -135,9 +132,9 @@ void Surgery4::dragPinRows(Vec2 p) {
     toolTicks[2]->setVisible(true);
     for (int i = 1; i <= 3; ++i)
         tool(i)->runAction(sequence(delay(kSetLeaves),
-                                    easeBackIn(moveBy(kSetSlide, {0, -kOffPanel}))));
-    ToolEntryEffect(pinBox, pinBox->position() + Vec2{0, kOffPanel}, ToolEffects::Bottom, kBoxSlide,
-                    kBoxAfter, true);
+                                    easeBackIn(moveBy(kSetSlide, {0, -op::kOffPanel}))));
+    effects_.ToolEntryEffect(pinBox, pinBox->position() + Vec2{0, op::kOffPanel},
+                             ToolEffects::Bottom, kBoxSlide, kBoxAfter, true);
     phase = 3;
     cycle_.scheduleHint(kAfterRows);
 }
@@ -172,7 +169,7 @@ void Surgery4::returnPin() {
 }
 
 void Surgery4::dragPin(Vec2 p) {
-    heldPin->setPosition(p + kPinAbove);
+    heldPin->setPosition(p + op::tip::kPinInHand);
     for (Sprite* pin : pins) {
         if (pin->isVisible() || !heldPin->boundingBox().intersects(pin->boundingBox())) continue;
         pinInHand = false;
@@ -181,13 +178,14 @@ void Surgery4::dragPin(Vec2 p) {
         ++doneCount;
         op::playSound("Cream.mp3");
         if (doneCount == kGumCount) {
-            ParticlePlay(mouthBack->position());
+            effects_.ParticlePlay(mouthBack->position());
             pinBox->runAction(sequence(delay(kBoxLeaves),
-                                       easeBackIn(moveBy(kBoxLeave, {0, -kOffPanel}))));
+                                       easeBackIn(moveBy(kBoxLeave, {0, -op::kOffPanel}))));
             pinBox->setOpacity(kWaiting);
             for (int i = 4; i <= 6; ++i)
-                ToolEntryEffect(tool(i), tool(i)->position() + Vec2{0, kOffPanel},
-                                ToolEffects::Bottom, kSecondSetSlide, kSecondSetDelay, i == 6);
+                effects_.ToolEntryEffect(tool(i), tool(i)->position() + Vec2{0, op::kOffPanel},
+                                         ToolEffects::Bottom, kSecondSetSlide, kSecondSetDelay,
+                                         i == 6);
             phase = 4;
             cycle_.scheduleHint(kAfterPins);
         } else {

@@ -1,5 +1,5 @@
 // Operation 1: the scene, its build, the phase table and the flow every phase shares
-// (touch dispatch, the hint step, the return of a released tool, tool sets, completion).
+// (the hint step, the return of a released tool, tool sets, completion).
 #include "game/operations/cleaning/surgery1.hpp"
 
 #include <optional>
@@ -14,6 +14,7 @@
 #include "game/operations/common/op_sound.hpp"
 #include "game/operations/common/operation_room.hpp"
 #include "game/operations/common/room_layout.hpp"
+#include "game/operations/common/tool_layout.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
@@ -34,7 +35,6 @@ constexpr int kOverlayZ = 5;
 constexpr int kPasteZ = 5, kDraggedObjectZ = 6;
 constexpr int kHiddenZ = -100;  // behind the background: hit boxes only
 constexpr int kRewardZ = 10;
-constexpr float kOffPanel = 500;  // tools wait this far below their homes
 constexpr double kToolsEnterAfter = 1, kVoiceEvery = 10, kHintAfterEntry = 1;
 constexpr double kCompletionStep = 0.5, kThanksAfter = 1, kNextAfterThanks = 0.5;
 constexpr double kHintAfterGiveBack = 0.6, kHintAfterMachine = 0.1;
@@ -80,16 +80,19 @@ const std::array<Surgery1::Row, Surgery1::kPhaseCount> Surgery1::kPhases{{
      .hint = &Surgery1::hintWaterRemover, .hintAfterGiveBack = kHintAfterGiveBack},
     {.slot = kBrush, .take = &Surgery1::takePasteStart, .hint = &Surgery1::hintPasteStart},
     {.held = kObjects, .take = &Surgery1::takeObject, .drag = &Surgery1::moveObject,
-     .giveBack = &Surgery1::returnObject, .hint = &Surgery1::hintObject,
+     .giveBack = onPaste<&op::PasteMachine::returnObject>,
+     .hint = onPaste<&op::PasteMachine::hintObject>,
      .hintAfterGiveBack = kHintAfterGiveBack},
     {.held = kPaste, .take = &Surgery1::takePaste, .drag = &Surgery1::movePaste,
-     .giveBack = &Surgery1::returnPaste, .hint = &Surgery1::hintPaste,
+     .giveBack = onPaste<&op::PasteMachine::returnTube>,
+     .hint = onPaste<&op::PasteMachine::hintTube>,
      .hintAfterGiveBack = kHintAfterGiveBack},
     {.held = kMachine, .take = &Surgery1::takeMachine, .drag = &Surgery1::moveMachine,
-     .giveBack = &Surgery1::returnMachine, .hint = &Surgery1::hintMachine,
+     .giveBack = onPaste<&op::PasteMachine::returnCrank>,
+     .hint = onPaste<&op::PasteMachine::hintCrank>,
      .hintAfterGiveBack = kHintAfterMachine},
     {.slot = kBrush, .held = kBrushing, .take = &Surgery1::takeBrush,
-     .drag = &Surgery1::moveBrush, .giveBack = &Surgery1::returnBrush,
+     .drag = &Surgery1::moveBrush, .giveBack = onPaste<&op::PasteMachine::returnBrush>,
      .hint = &Surgery1::hintBrush, .hintAfterGiveBack = kHintAfterGiveBack},
     {.held = kRottenSpots, .take = &Surgery1::takeDustRemover,
      .drag = &Surgery1::moveDustRemover, .giveBack = &Surgery1::returnDustRemover,
@@ -108,8 +111,6 @@ const std::array<Surgery1::Row, Surgery1::kPhaseCount> Surgery1::kPhases{{
 std::unique_ptr<Scene> Surgery1::createScene() { return sceneWith<Surgery1>("Surgery1"); }
 
 bool Surgery1::init() {
-    listenToKeys();
-    listenToTouches();
     strokeCount = 0;
     inputLocked = true;
     itemCount = 1;
@@ -128,7 +129,7 @@ bool Surgery1::init() {
 
 void Surgery1::buildScene() {
     op::buildRoom(this, buttons_, {.z = kButtonsZ, .btnOffset = static_cast<float>(BtnPosI5)},
-                  {background, chair, levelButton, moreGamesButton, nextButton});
+                  *this);
     patient_.build(this, CharNo);
     patient_.publish(patient, tears, tearDrops, eyesClosed);
     buildMouth();
@@ -179,7 +180,7 @@ void Surgery1::buildMouth() {
 }
 
 void Surgery1::buildTools() {
-    op::buildTools(this, kToolRows, tools, kOffPanel, {});
+    op::buildTools(this, kToolRows, tools, op::kOffPanel, {});
     auto foam = ParticleSystem::create("TethBrshPar.plist");
     foam->setPosition(kFoamAt);
     foam->setVisible(false);
@@ -221,13 +222,6 @@ void Surgery1::buildZones() {
 
 // ---- touches and the cycle's steps ---------------------------------------------------
 
-bool Surgery1::onTouchBegan(Vec2 world) { return cycle_.touchBegan(world); }
-void Surgery1::onTouchMoved(Vec2 world) { cycle_.touchMoved(world); }
-void Surgery1::onTouchEnded(Vec2 world) { cycle_.touchEnded(world); }
-
-void Surgery1::onKeyReleased(Key key) {
-    if (key == Key::Back) buttons_.openBackKeyPopup();
-}
 
 void Surgery1::moveBack(float) { cycle_.giveBack(); }
 void Surgery1::show_indication(float) { cycle_.showHint(); }

@@ -24,6 +24,8 @@
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
 #include "game/operations/common/operation_buttons.hpp"
+#include "game/operations/common/operation_layer.hpp"
+#include "game/operations/common/operation_state.hpp"
 #include "game/operations/common/operation_tool.hpp"
 #include "game/operations/common/paste_machine.hpp"
 #include "game/operations/common/patient.hpp"
@@ -31,15 +33,19 @@
 
 namespace engine { class ParticleSystem; }
 
-class Surgery1 : public engine::Layer {
+// The ten phases in chain order (Surgery1::kWater ... Surgery1::kPhaseCount).
+struct CleaningPhases {
+    enum Phase { kWater, kPasteStart, kObjects, kPaste, kMachine, kBrushing, kRottenSpots,
+                 kTongue, kSpraying, kGreenSpots, kPhaseCount };
+};
+
+class Surgery1 : public op::OperationLayer<Surgery1>,
+                 public CleaningPhases,
+                 public op::ChainState<CleaningPhases::kPhaseCount> {
 public:
+    friend class op::OperationLayer<Surgery1>;  // reaches cycle_ and buttons_
     static std::unique_ptr<engine::Scene> createScene();
     bool init() override;
-
-    bool onTouchBegan(engine::Vec2 world) override;
-    void onTouchMoved(engine::Vec2 world) override;
-    void onTouchEnded(engine::Vec2 world) override;
-    void onKeyReleased(engine::Key key) override;
 
     void ToolEntryActions(float dt);
     void show_indication(float dt);
@@ -48,32 +54,19 @@ public:
     void playCharVac(float dt);
 
     enum Tool { kWaterRemover, kBrush, kDustRemover, kTongueCleaner, kSpray, kGreenDustRemover };
-    enum Phase { kWater, kPasteStart, kObjects, kPaste, kMachine, kBrushing, kRottenSpots,
-                 kTongue, kSpraying, kGreenSpots, kPhaseCount };
     static constexpr int kRottenSpotCount = 6;
     static constexpr int kGreenSpotCount = 8;
     static constexpr int kScrubStrokes = op::PasteMachine::kBrushStrokes;  // tongue too
 
-    // ---- nodes ----
-    engine::Sprite* background = nullptr;
-    engine::Sprite* chair = nullptr;
-    engine::Sprite* levelButton = nullptr;
-    engine::Sprite* moreGamesButton = nullptr;
-    engine::Sprite* nextButton = nullptr;
-    engine::Sprite* patient = nullptr;
+    // ---- nodes (the room's own in op::RoomNodes) ----
     engine::Sprite* tears = nullptr;
-    std::array<engine::Sprite*, 2> tearDrops{};
     engine::Sprite* eyesClosed = nullptr;
-    engine::Sprite* mouthBack = nullptr;
     engine::Sprite* mouthPart = nullptr;
     engine::Sprite* tongueDirt = nullptr;
     engine::Sprite* water = nullptr;
-    engine::Sprite* teeth = nullptr;
     engine::Sprite* brushDirt = nullptr;
     std::array<engine::Sprite*, kRottenSpotCount> rottenSpots{};
     std::array<engine::Sprite*, kGreenSpotCount> greenSpots{};
-    engine::Sprite* mouthFront = nullptr;
-    engine::Sprite* toolPanel = nullptr;
     std::array<op::OperationTool, 6> tools{};
     engine::ParticleSystem* brushFoam = nullptr;
     engine::Sprite* sprayCloud = nullptr;
@@ -91,13 +84,7 @@ public:
     engine::Sprite* machineZone = nullptr;
     engine::Sprite* tipProbe = nullptr;
 
-    // ---- state ----
-    engine::Vec2 touchPoint;
-    std::array<bool, kPhaseCount> toolInHand{};
-    std::array<bool, kPhaseCount> phaseDone{};
-    bool inputLocked = true;
-    bool returnPending = false;
-    bool loopSoundOn = false;
+    // ---- state (the cycle's own in op::ChainState) ----
     int strokeCount = 0;
     int itemCount = 1;
     std::array<int, 3> requiredObjects{};  // object numbers 1 to 6, for list entries 1 to 3
@@ -137,14 +124,7 @@ private:
     void movePaste(engine::Vec2 p);
     void moveMachine(engine::Vec2 p);
     void moveBrush(engine::Vec2 p);
-    void returnObject();
-    void returnPaste();
-    void returnMachine();
-    void returnBrush();
     void hintPasteStart();
-    void hintObject();
-    void hintPaste();
-    void hintMachine();
     void hintBrush();
     void objectSettled();
 
@@ -177,7 +157,8 @@ private:
     op::OperationButtons buttons_;
     op::Patient patient_;
     op::PasteMachine paste_;
-    op::ToolCycle<Surgery1> cycle_{
-        *this, kPhases,
-        op::chainState(inputLocked, toolInHand, phaseDone, returnPending, touchPoint)};
+    // The machine supplies its own give-back and hint calls to the rows.
+    template <auto Method>
+    static constexpr op::SceneCall<Surgery1> onPaste = &op::partCall<&Surgery1::paste_, Method>;
+    op::ToolCycle<Surgery1> cycle_{*this, kPhases, cycleState()};
 };

@@ -41,10 +41,6 @@ void Surgery1::objectSettled() {
     cycle_.scheduleHint(kHintAfterObject);
 }
 
-void Surgery1::returnObject() { paste_.returnObject(); }
-
-void Surgery1::hintObject() { paste_.hintObject(); }
-
 // ---- phase 3: the paste tube ----------------------------------------------------------
 
 void Surgery1::takePaste(Vec2 p) {
@@ -57,10 +53,6 @@ void Surgery1::movePaste(Vec2 p) {
     if (paste_.dragTube(p, [this] { cycle_.scheduleHint(kHintAfterPaste); }))
         phaseDone[kPaste] = true;
 }
-
-void Surgery1::returnPaste() { paste_.returnTube(); }
-
-void Surgery1::hintPaste() { paste_.hintTube(); }
 
 // ---- phase 4: cranking ----------------------------------------------------------------
 
@@ -76,10 +68,6 @@ void Surgery1::moveMachine(Vec2 p) {
         phaseDone[kMachine] = true;
 }
 
-void Surgery1::returnMachine() { paste_.returnCrank(); }
-
-void Surgery1::hintMachine() { paste_.hintCrank(); }
-
 // ---- phase 5: brushing ----------------------------------------------------------------
 
 void Surgery1::takeBrush(Vec2 p) { takeTool(kBrush, p); }
@@ -88,7 +76,5 @@ void Surgery1::moveBrush(Vec2 p) {
     if (paste_.dragBrush(p, [this] { cycle_.scheduleHint(kHintAfterBrushing); }))
         phaseDone[kBrushing] = true;
 }
-
-void Surgery1::returnBrush() { paste_.returnBrush(); }
 
 void Surgery1::hintBrush() { moveHint(tool(kBrush).home, mouthZone->position()); }

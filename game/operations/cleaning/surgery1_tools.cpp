@@ -8,17 +8,13 @@
 #include "game/operations/cleaning/surgery1.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/app/globals.hpp"
+#include "game/operations/common/tool_layout.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
 
 namespace {
 // Working tips, from the finger.
-const Vec2 kWaterTip{55, 165};
-const Vec2 kDustTip{-95, 135};
-const Vec2 kTongueTip{60, 110};
-const Vec2 kSprayTip{0, 100};
-const Vec2 kGreenTip{-150, 0};
 
 const Vec2 kSprayAt{525, 426};
 constexpr double kSprayFrame = 0.4, kSprayCloudShown = 2, kSprayFade = 2, kSprayWait = 2.5;
@@ -50,7 +46,7 @@ void Surgery1::takeWaterRemover(Vec2 p) { takeTool(kWaterRemover, p); }
 void Surgery1::moveWaterRemover(Vec2 p) {
     op::OperationTool& remover = tool(kWaterRemover);
     remover.follow(p);
-    if (!probeAt(p + kWaterTip, mouthZone)) return;
+    if (!probeAt(p + op::tip::kSuctionTube, mouthZone)) return;
     phaseDone[kWater] = true;
     remover.suckWater(water, [this] {
         show_particle(mouthBack->position());
@@ -122,7 +118,7 @@ void Surgery1::takeDustRemover(Vec2 p) {
 
 void Surgery1::moveDustRemover(Vec2 p) {
     tool(kDustRemover).follow(p);
-    tipProbe->setPosition(p + kDustTip);
+    tipProbe->setPosition(p + op::tip::kDrill);
     for (std::size_t i = 0; i < rottenSpots.size(); ++i) {
         if (rottenSpots[i]->opacity() != kSpotClean) continue;
         if (!tipProbe->boundingBox().intersects(rottenSpots[i]->boundingBox())) continue;
@@ -162,7 +158,7 @@ void Surgery1::takeTongueCleaner(Vec2 p) { takeTool(kTongueCleaner, p); }
 
 void Surgery1::moveTongueCleaner(Vec2 p) {
     tool(kTongueCleaner).follow(p);
-    if (probeAt(p + kTongueTip, mouthBack)) {
+    if (probeAt(p + op::tip::kTongueCleaner, mouthBack)) {
         if (!scrub(tongueDirt, "simplerubs.mp3")) return;
         op::stopAllSounds();
         phaseDone[kTongue] = true;
@@ -194,7 +190,7 @@ void Surgery1::takeSpray(Vec2 p) { takeTool(kSpray, p); }
 void Surgery1::moveSpray(Vec2 p) {
     op::OperationTool& spray = tool(kSpray);
     spray.follow(p);
-    if (!probeAt(p + kSprayTip, mouthZone)) return;
+    if (!probeAt(p + op::tip::kSpray, mouthZone)) return;
     phaseDone[kSpraying] = true;
     spray.U->runAction(sequence(
         moveTo(kToSpot, kSprayAt), call([this, &spray] {
@@ -228,7 +224,7 @@ void Surgery1::takeGreenDustRemover(Vec2 p) {
 
 void Surgery1::moveGreenDustRemover(Vec2 p) {
     tool(kGreenDustRemover).follow(p);
-    tipProbe->setPosition(p + kGreenTip);
+    tipProbe->setPosition(p + op::tip::kScraper);
     for (std::size_t i = 0; i < greenSpots.size(); ++i) {
         if (greenSpots[i]->opacity() != kSpotClean) continue;
         if (!tipProbe->boundingBox().intersects(greenSpots[i]->boundingBox())) continue;

@@ -6,6 +6,7 @@
 #include "game/operations/common/completion_effect.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/operations/common/paste_machine.hpp"
+#include "game/operations/common/tool_layout.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
@@ -14,8 +15,6 @@ namespace op {
 
 namespace {
 constexpr int kObjectCount = 3;
-const Vec2 kTubeTip{50, 0};
-const Vec2 kBrushTip{-150, 20};
 
 bool meets(const Node* probe, const Node* target) {
     return probe->boundingBox().intersects(target->boundingBox());
@@ -54,7 +53,7 @@ bool PasteMachine::tubeUnder(Vec2 p) const { return tube->boundingBox().contains
 
 bool PasteMachine::dragTube(Vec2 p, std::function<void()> hintDue) {
     fill->setPosition(p);
-    m_.probe->setPosition(p + kTubeTip);
+    m_.probe->setPosition(p + tip::kPasteTube);
     if (!meets(m_.probe, m_.zone)) return false;
     seatFill([this, hintDue = std::move(hintDue)] {
         reward(machine->position());
@@ -94,7 +93,7 @@ void PasteMachine::hintCrank() {
 
 bool PasteMachine::dragBrush(Vec2 p, std::function<void()> hintDue) {
     m_.brush->follow(p);
-    m_.probe->setPosition(p + kBrushTip);
+    m_.probe->setPosition(p + tip::kBrush);
     if (!meets(m_.probe, m_.mouth)) {
         // The foam goes off the mouth even when the scrub sound could not start.
         m_.foam->setVisible(false);

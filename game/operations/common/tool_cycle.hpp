@@ -27,6 +27,43 @@ namespace op {
 
 inline constexpr int kNone = -1;
 
+// A row's call with no arguments: a member function of the scene, or a plain function on
+// it, such as partCall's, which reaches a part the scene holds (the paste machine) without a
+// forwarder in the scene.
+template <class Scene>
+class SceneCall {
+public:
+    using Member = void (Scene::*)();
+    using Plain = void (*)(Scene&);
+    constexpr SceneCall() = default;
+    constexpr SceneCall(std::nullptr_t) {}
+    constexpr SceneCall(Member member) : member_(member) {}
+    constexpr SceneCall(Plain plain) : plain_(plain) {}
+    void operator()(Scene& scene) const {
+        if (member_) (scene.*member_)();
+        else if (plain_) plain_(scene);
+    }
+    constexpr explicit operator bool() const { return member_ != nullptr || plain_ != nullptr; }
+
+private:
+    Member member_ = nullptr;
+    Plain plain_ = nullptr;
+};
+
+template <class>
+struct PartOf;
+template <class Scene, class Part>
+struct PartOf<Part Scene::*> {
+    using Owner = Scene;
+};
+
+// `Method` of the scene's member `Part`, as a row's call:
+// `.giveBack = &op::partCall<&Surgery1::paste_, &op::PasteMachine::returnTube>`.
+template <auto Part, auto Method>
+void partCall(typename PartOf<decltype(Part)>::Owner& scene) {
+    ((scene.*Part).*Method)();
+}
+
 // One row: a phase (operations 1 and 3) or a step (operations 2 and 4).
 template <class Scene>
 struct CycleRow {
@@ -36,8 +73,8 @@ struct CycleRow {
     int held = kNone;     // the in-hand flag of the row; kNone: a tap, nothing stays in hand
     Touch take = nullptr;  // after the usual take-up when the row has a slot
     Touch drag = nullptr;
-    void (Scene::*giveBack)() = nullptr;
-    void (Scene::*hint)() = nullptr;
+    SceneCall<Scene> giveBack{};
+    SceneCall<Scene> hint{};
     double hintAfterGiveBack = 0;
     int hintsCleared = 1;  // hint hands its take-up removes (one per open spot at most)
     bool (Scene::*keepsHold)() const = nullptr;      // a release leaves the tool in hand
@@ -136,7 +173,7 @@ public:
         const Row* row = rowInHand();
         if (row == nullptr || (row->keepsHold && (scene_.*row->keepsHold)())) return;
         setHeld(row->held, false);
-        if (row->giveBack) (scene_.*row->giveBack)();
+        if (row->giveBack) row->giveBack(scene_);
         if (!chained()) *state_.phase = std::max(*state_.phase, index(*row));
         scheduleHint(row->hintAfterGiveBack);
     }
@@ -146,7 +183,7 @@ public:
         if (state_.returnPending) *state_.returnPending = false;
         const int i = current();
         if (i >= 0 && i < static_cast<int>(rows_.size()) && rows_[static_cast<std::size_t>(i)].hint)
-            (scene_.*rows_[static_cast<std::size_t>(i)].hint)();
+            rows_[static_cast<std::size_t>(i)].hint(scene_);
     }
     void scheduleHint(double delay) {
         scene_.scheduleOnce(layout_.hintStep, [this] { showHint(); }, delay);

@@ -1,5 +1,5 @@
-// Operation 2: the scene's build in drawing order, the step table, the buttons, the back
-// key, the patient's voice and this scene's copies of the tool slides and the sparkle.
+// Operation 2: the scene's build in drawing order, the step table and the patient's voice.
+#include "game/operations/common/tool_layout.hpp"
 #include "game/operations/extraction/surgery2.hpp"
 
 #include <string>
@@ -26,8 +26,6 @@ using op::kWaterAt;
 namespace {
 
 constexpr int kButtonsZ = 3, kMarkersZ = 200, kChooserZ = 2, kHandZ = 10;
-constexpr int kShadowZ = -1, kTickZ = 5;
-constexpr float kBelowPanel = 500;  // the tools wait this far below their homes
 constexpr float kEntrySlide = 0.8f, kEntryDelay = 0.7f;
 constexpr double kFirstHint = 1.5, kVoiceEvery = 10;
 
@@ -37,12 +35,7 @@ const std::array<Vec2, Surgery2::kItems> kBadTeethAt{{{367, 580}, {447, 576}, {3
 const std::array<Vec2, Surgery2::kItems> kCracksAt{{{282, 569}, {481, 566}, {288, 419}, {482, 418}}};
 const std::array<Vec2, Surgery2::kItems> kFillingsAt{{{287, 569}, {482, 566}, {289, 419}, {486, 420}}};
 
-// Design points before the tall-layout offset, which lowers them by T.
-struct ToolRow {
-    Vec2 design;
-    Vec2 handAnchor;
-};
-const std::array<ToolRow, Surgery2::kTools> kToolRows{{
+const std::array<op::PanelToolRow, Surgery2::kTools> kToolRows{{
     {{65, -100}, {0.5f, 0.87f}},
     {{375, 125}, {0.8f, 0.8f}},
     {{630, 120}, {0.7f, 0.9f}},
@@ -98,8 +91,6 @@ const std::array<Surgery2::Row, 9> Surgery2::kSteps{{
 std::unique_ptr<Scene> Surgery2::createScene() { return sceneWith<Surgery2>("Surgery2"); }
 
 bool Surgery2::init() {
-    listenToKeys();
-    listenToTouches();
     applyTallLayout(this);
 
     buildFurniture();
@@ -120,9 +111,7 @@ bool Surgery2::init() {
 // ---- build ---------------------------------------------------------------------------
 
 void Surgery2::buildFurniture() {
-    op::buildStepRoom(this, {buttons_, markers_, patient_}, kButtonsZ, kMarkersZ,
-                      {{background, chair, levelButton, moreGamesButton, nextButton},
-                       probe, targetZone, patient, patientTears, tearDrops, patientBlink});
+    op::buildStepRoom(this, {buttons_, markers_, patient_}, kButtonsZ, kMarkersZ, *this);
     // The swab's rub: the next stroke in a gap starts it again.
     buttons_.onPopupStopWork([this] { loopSoundOn = false; });
 }
@@ -159,27 +148,15 @@ void Surgery2::buildMouth() {
 }
 
 void Surgery2::buildTools() {
-    for (std::size_t i = 0; i < kTools; ++i) {
-        const int n = static_cast<int>(i) + 1;
-        Sprite* P = named(Gen.GetSprite(this, 0, numbered("S2PanToolB%d.png", n), kParked),
-                          indexed("panelTools", i));
-        const Vec2 centre = Gen.GetCenter(P);
-        toolShadows[i] = named(
-            Gen.GetSprite(P, 0, numbered("S2PanToolS%d.png", n), centre, kShadowZ),
-            indexed("toolShadows", i));
-        toolTicks[i] = named(Gen.GetSprite(P, 0, "LvlTick.png", centre, kTickZ),
-                             indexed("toolTicks", i));
-        toolTicks[i]->setVisible(false);
-        panelTools[i] = P;
-    }
-    toolTicks[0]->setPosition(kSuctionTickAt);
+    op::buildPanelPictures(this, {"S2PanToolB%d.png", "S2PanToolS%d.png", kSuctionTickAt},
+                           panelTools, toolShadows, toolTicks);
     for (std::size_t i = 0; i < kTools; ++i) panelTools[i]->setPosition(kToolRows[i].design);
     const Vec2 jarCentre = Gen.GetCenter(panelTools[3]);
     swab = named(Gen.GetSprite(panelTools[3], 0, "S2PanToolI4.png", jarCentre), "swab");
     jarLid = named(Gen.GetSprite(panelTools[3], 0, "S2PanToolC4.png", jarCentre), "jarLid");
 
     for (Sprite* P : panelTools) {
-        P->setPosition(P->position() - Vec2{0, kBelowPanel + ToolPosI5});
+        P->setPosition(P->position() - Vec2{0, op::kOffPanel + ToolPosI5});
         P->setOpacity(kDisabled);
     }
 }
@@ -188,8 +165,8 @@ void Surgery2::buildTools() {
 void Surgery2::slideFirstSetIn() {
     for (std::size_t i = 0; i < 3; ++i) {
         Sprite* P = panelTools[i];
-        ToolEntryEffect(P, P->position() + Vec2{0, kBelowPanel}, ToolEffects::Bottom,
-                        kEntrySlide, kEntryDelay, i == 2);
+        effects_.ToolEntryEffect(P, P->position() + Vec2{0, op::kOffPanel}, ToolEffects::Bottom,
+                                 kEntrySlide, kEntryDelay, i == 2);
     }
 }
 
@@ -216,13 +193,7 @@ void Surgery2::buildChooser() {
 }
 
 void Surgery2::buildHands() {
-    for (std::size_t i = 0; i < kTools; ++i) {
-        Sprite* U = named(Gen.GetSprite(this, 0, numbered("S2UseTool%d.png", int(i) + 1), kParked,
-                                        kHandZ),
-                          indexed("handTools", i));
-        U->setAnchorPoint(kToolRows[i].handAnchor);
-        handTools[i] = U;
-    }
+    op::buildHandPictures(this, "S2UseTool%d.png", kToolRows, handTools, kHandZ);
     handTools[4]->setPicture("S2UseTool51.png");  // the placer always carries a new tooth
     sprayMist = named(Gen.GetSprite(handTools[6], 0, "S1MthSprayAn1.png", kSprayMistAt),
                       "sprayMist");
@@ -237,25 +208,8 @@ void Surgery2::buildHands() {
     }
 }
 
-// ---- buttons, back key, voice ---------------------------------------------------------
-
-void Surgery2::onKeyReleased(Key key) {
-    if (key == Key::Back) buttons_.openBackKeyPopup();
-}
+// ---- voice --------------------------------------------------------------------------
 
 void Surgery2::replace(float) {
     op::playPatientVoice({"when_picking_pliers.mp3", "aaah_sound.mp3"});
 }
-
-// ---- this scene's slides and sparkle ----------------------------------------------------
-
-void Surgery2::ToolEntryEffect(Node* node, Vec2 target, int kind, float duration, float delay,
-                               bool soundFlag) {
-    effects_.ToolEntryEffect(node, target, kind, duration, delay, soundFlag);
-}
-
-void Surgery2::ToolExitEffect(Node* node, int kind, float duration, float delay, bool soundFlag) {
-    effects_.ToolExitEffect(node, kind, duration, delay, soundFlag);
-}
-
-void Surgery2::ParticlePlay(Vec2 point) { effects_.ParticlePlay(point); }

@@ -23,30 +23,23 @@
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
 #include "game/operations/common/operation_buttons.hpp"
+#include "game/operations/common/operation_layer.hpp"
+#include "game/operations/common/operation_state.hpp"
 #include "game/operations/common/patient.hpp"
 #include "game/operations/common/probe_markers.hpp"
 #include "game/operations/common/tool_cycle.hpp"
 #include "game/operations/common/tool_effects.hpp"
 
-class Surgery2 : public engine::Layer {
+class Surgery2 : public op::OperationLayer<Surgery2>, public op::StepState<7> {
 public:
+    friend class op::OperationLayer<Surgery2>;  // reaches cycle_ and buttons_
     static std::unique_ptr<engine::Scene> createScene();
     bool init() override;
 
-    bool onTouchBegan(engine::Vec2 world) override;
-    void onTouchMoved(engine::Vec2 world) override;
-    void onTouchEnded(engine::Vec2 world) override;
-    void onKeyReleased(engine::Key key) override;
-
     void AllTouchSet(float dt);
     void replace(float dt);
-    void ToolEntryEffect(engine::Node* node, engine::Vec2 target, int kind, float duration,
-                         float delay, bool soundFlag);
-    void ToolExitEffect(engine::Node* node, int kind, float duration, float delay,
-                        bool soundFlag);
-    void ParticlePlay(engine::Vec2 point);
 
-    static constexpr int kTools = 7;
+    static constexpr int kTools = kToolCount;
     static constexpr int kItems = 4;    // fragments, bad teeth, blood spots, gaps, cracks
     static constexpr int kDesigns = 8;
     enum Step { kWater, kFragments, kPulling, kJar, kWiping, kPlacing, kChoosing, kFilling,
@@ -54,49 +47,24 @@ public:
     // Opacity as state: the three values look alike on screen.
     static constexpr int kEnabled = 255, kOpened = 254, kDisabled = 250;
 
-    // ---- nodes (index 0 is the game's number 1) ----
-    engine::Sprite* background = nullptr;
-    engine::Sprite* chair = nullptr;
-    engine::Sprite* levelButton = nullptr;
-    engine::Sprite* moreGamesButton = nullptr;
-    engine::Sprite* nextButton = nullptr;
-    engine::Sprite* probe = nullptr;
-    engine::Sprite* targetZone = nullptr;
-    engine::Sprite* patient = nullptr;
-    engine::Sprite* patientTears = nullptr;
-    std::array<engine::Sprite*, 2> tearDrops{};
-    engine::Sprite* patientBlink = nullptr;
-    engine::Sprite* mouthBack = nullptr;
+    // ---- nodes (index 0 is the game's number 1; the room's own in op::StepState) ----
     engine::Sprite* badBreath = nullptr;
     engine::Sprite* tongue = nullptr;
     std::array<engine::Sprite*, kItems> fragments{};
-    engine::Sprite* water = nullptr;
     std::array<engine::Sprite*, kItems> bloodSpots{};
-    engine::Sprite* teeth = nullptr;
     std::array<engine::Sprite*, kItems> badTeeth{};
     std::array<engine::Sprite*, kItems> cracks{};
     std::array<engine::Sprite*, kItems> fillings{};
-    engine::Sprite* mouthFront = nullptr;
-    engine::Sprite* toolPanel = nullptr;
-    std::array<engine::Sprite*, kTools> panelTools{};
-    std::array<engine::Sprite*, kTools> toolShadows{};
-    std::array<engine::Sprite*, kTools> toolTicks{};
-    std::array<engine::Sprite*, kTools> handTools{};
     engine::Sprite* swab = nullptr;
     engine::Sprite* jarLid = nullptr;
     engine::Sprite* sprayMist = nullptr;
-    engine::Sprite* dimmer = nullptr;
     engine::Sprite* toothChooser = nullptr;
     std::array<engine::Sprite*, kDesigns> toothChoices{};
     std::array<engine::Sprite*, kDesigns> videoBadges{};
     engine::Sprite* fragmentTray = nullptr;
     std::array<engine::Sprite*, kItems> trayFragments{};
 
-    // ---- state ----
-    int phase = kWater;
-    bool inputLocked = true;
-    std::array<bool, kTools> toolInHand{};
-    int doneCount = 0;
+    // ---- state (the cycle's own in op::StepState) ----
     unsigned loopSoundId = 0;
     bool loopSoundOn = false;
 
@@ -184,9 +152,6 @@ private:
     op::ProbeMarkers markers_;
     ToolEffects effects_{*this};
     engine::ActionHandle mistAnimation_ = 0;
-    op::ToolCycle<Surgery2> cycle_{*this, kSteps,
-                                   {.inputLocked = inputLocked,
-                                    .held = op::flagsOf(toolInHand),
-                                    .phase = &phase},
+    op::ToolCycle<Surgery2> cycle_{*this, kSteps, cycleState(),
                                    {.hintStep = "AllTouchSet", .buttonsTakeTheTouch = true}};
 };

@@ -1,5 +1,5 @@
-// Operation 2, what every step shares: the touch handlers and the hint step as the tool
-// cycle runs them, how a tool is taken and how it flies home when let go early.
+// Operation 2, what every step shares: the hint step as the tool cycle runs it, how a tool
+// is taken and how it flies home when let go early.
 #include "engine/core/action.hpp"
 #include "engine/core/director.hpp"
 #include "game/app/globals.hpp"
@@ -11,9 +11,6 @@
 using namespace engine;
 using op::kParked;
 
-bool Surgery2::onTouchBegan(Vec2 world) { return cycle_.touchBegan(world); }
-void Surgery2::onTouchMoved(Vec2 world) { cycle_.touchMoved(world); }
-void Surgery2::onTouchEnded(Vec2 world) { cycle_.touchEnded(world); }
 void Surgery2::AllTouchSet(float) { cycle_.showHint(); }
 
 void Surgery2::takeHand(int tool, Vec2 p, Sprite* hideNode) {
@@ -43,7 +40,7 @@ void Surgery2::runOnLayer(double after, std::function<void()> fn) {
 }
 
 void Surgery2::sparkleAfter(double after) {
-    runOnLayer(after, [this] { ParticlePlay(mouthBack->position()); });
+    runOnLayer(after, [this] { effects_.ParticlePlay(mouthBack->position()); });
 }
 
 Vec2 Surgery2::lowered(Vec2 p) const { return p - Vec2{0, static_cast<float>(ToolPosI5)}; }

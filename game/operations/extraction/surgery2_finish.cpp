@@ -6,6 +6,7 @@
 #include "game/operations/common/completion_effect.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/operations/common/room_layout.hpp"
+#include "game/operations/common/tool_layout.hpp"
 #include "game/operations/extraction/surgery2.hpp"
 #include "game/toolkit/generator.hpp"
 
@@ -15,7 +16,6 @@ using op::kParked;
 namespace {
 
 constexpr int kHandZ = 10;  // above the chooser, which the placer went under
-const Vec2 kFillerTip{110, 135};
 const std::array<Vec2, Surgery2::kItems> kFillerAt{{{185, 425}, {385, 425}, {195, 278}, {390, 277}}};
 const Vec2 kFillerAway{445, 70};
 constexpr double kToCrack = 0.5, kFillerRests = 0.5, kFillerHome = 0.5;
@@ -56,7 +56,7 @@ void Surgery2::hintFilling() {
 // would otherwise be counted twice and leave another one open.
 void Surgery2::moveFiller(Vec2 p) {
     handTools[5]->setPosition(p);
-    probe->setPosition(p + kFillerTip);
+    probe->setPosition(p + op::tip::kFiller);
     for (std::size_t i = 0; i < kItems; ++i) {
         if (cracks[i]->opacity() <= kDisabled || !probeMeets(cracks[i])) continue;
         fillCrack(static_cast<int>(i));
@@ -131,8 +131,8 @@ void Surgery2::sprayBreath() {
 
 void Surgery2::endOperation() {
     for (std::size_t i = 3; i < kTools; ++i)
-        ToolExitEffect(panelTools[i], ToolEffects::Bottom, kToolsLeave, kToolsLeaveAfter,
-                       i == kTools - 1);
+        effects_.ToolExitEffect(panelTools[i], ToolEffects::Bottom, kToolsLeave, kToolsLeaveAfter,
+                                i == kTools - 1);
     patient_.stopCrying();
     for (Sprite* gone : {mouthBack, mouthFront, teeth, tongue}) gone->setVisible(false);
     for (Sprite* tooth : badTeeth) tooth->setVisible(false);

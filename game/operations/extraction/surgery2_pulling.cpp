@@ -9,6 +9,7 @@
 #include "game/operations/common/checked.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/operations/common/room_layout.hpp"
+#include "game/operations/common/tool_layout.hpp"
 #include "game/operations/extraction/surgery2.hpp"
 #include "game/toolkit/generator.hpp"
 
@@ -25,11 +26,9 @@ const Vec2 kTrayAtMouth{120, 305}, kTrayAway{-250, 305};
 constexpr double kHintAfterWater = 3.5;
 
 const Vec2 kTrayZoneAt{145, 325};  // the zone marks the tray while fragments are carried
-const Vec2 kTweezersTip{-125, -150};
 const Vec2 kTweezersAway{415, 185};
 constexpr double kTweezersHome = 0.5, kTrayLeavesAfter = 0.5, kHintAfterFragments = 1;
 
-const Vec2 kPliersLift{0, 150};  // the jaws ride above the finger
 struct PullRow {
     Vec2 approach;
     bool turned;          // the lower teeth are pulled upside down
@@ -76,7 +75,7 @@ void Surgery2::clearWater() {
                                      call([] { op::playSound("S1Watering.mp3"); }), delay(kSuck),
                                      moveTo(kSuctionHome, kSuctionAway), place(kParked)));
     water->runAction(sequence(delay(kWaterShrinksAfter), scaleTo(kWaterShrink, 0.0f),
-                              call([this] { ParticlePlay(mouthBack->position()); })));
+                              call([this] { effects_.ParticlePlay(mouthBack->position()); })));
     panelTools[0]->runAction(sequence(delay(kTrayComesAfter), show()));
     fragmentTray->runAction(sequence(delay(kTrayComesAfter), moveTo(kTraySlide, kTrayAtMouth)));
     phase = kFragments;
@@ -108,7 +107,7 @@ void Surgery2::hintFragments() {
 void Surgery2::moveTweezers(Vec2 p) {
     Sprite* tweezers = handTools[1];
     tweezers->setPosition(p);
-    probe->setPosition(p + kTweezersTip);
+    probe->setPosition(p + op::tip::kTweezers);
     for (Sprite* fragment : fragments) {
         if (tweezers->opacity() != kEnabled || !fragment->isVisible() || !probeMeets(fragment))
             continue;
@@ -128,7 +127,7 @@ void Surgery2::moveTweezers(Vec2 p) {
 
 void Surgery2::fragmentsDone() {
     doneCount = 0;
-    ParticlePlay(mouthBack->position());
+    effects_.ParticlePlay(mouthBack->position());
     toolTicks[1]->setVisible(true);
     toolInHand[1] = false;
     panelTools[1]->setOpacity(kDisabled);
@@ -159,7 +158,7 @@ void Surgery2::hintPulling() {
 }
 
 void Surgery2::movePliers(Vec2 p) {
-    const Vec2 jaws = p + kPliersLift;
+    const Vec2 jaws = p + op::tip::kPliers;
     handTools[2]->setPosition(jaws);
     probe->setPosition(jaws);
     for (std::size_t i = 0; i < kItems; ++i) {

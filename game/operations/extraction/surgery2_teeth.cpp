@@ -10,6 +10,7 @@
 #include "game/app/globals.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/operations/common/room_layout.hpp"
+#include "game/operations/common/tool_layout.hpp"
 #include "game/operations/extraction/surgery2.hpp"
 #include "game/platform/host.hpp"
 #include "game/toolkit/generator.hpp"
@@ -23,14 +24,12 @@ const Vec2 kLidOff{-35, -10};  // in the jar's coordinates
 constexpr double kLidJump = 0.5, kHintAfterLid = 0.5;
 constexpr float kLidJumpHeight = 100;
 
-const Vec2 kSwabTip{135, 50};
 constexpr float kSwabProbeScale = 0.6f;  // kept from the first swab on
 constexpr int kWipeStep = 5;
 constexpr int kLastTrace = 10;  // below this a spot is wiped clean at once
 const Vec2 kSwabAway{100, 100};
 constexpr double kSwabHome = 0.7;
 
-const Vec2 kPlacerTip{0, 210};
 const std::array<Vec2, Surgery2::kItems> kPlacerAt{{{365, 360}, {445, 360}, {330, 200}, {410, 190}}};
 constexpr double kToGap = 0.5, kPlacerRests = 0.5, kPlacerPanelBack = 1;
 constexpr int kUnderChooserZ = 1, kHandZ = 10;
@@ -85,7 +84,7 @@ void Surgery2::hintWiping() {
 
 void Surgery2::moveSwab(Vec2 p) {
     handTools[3]->setPosition(p);
-    probe->setPosition(p + kSwabTip);
+    probe->setPosition(p + op::tip::kSwab);
     bool inGap = false;
     for (const Sprite* gap : badTeeth) inGap = inGap || probeMeets(gap);  // hidden or not
     if (inGap && !loopSoundOn) {
@@ -143,7 +142,7 @@ void Surgery2::hintPlacing() {
 
 void Surgery2::movePlacer(Vec2 p) {
     handTools[4]->setPosition(p);
-    probe->setPosition(p + kPlacerTip);
+    probe->setPosition(p + op::tip::kPlacer);
     for (std::size_t i = 0; i < kItems; ++i) {
         if (badTeeth[i]->isVisible() || !probeMeets(badTeeth[i])) continue;
         serveGap(static_cast<int>(i));

@@ -1,5 +1,6 @@
 // Operation 3: the scene and its layout, built in drawing order, the phase table, and its
 // idle life (tears, blink, hopping germs, the patient's voice).
+#include "game/operations/common/tool_layout.hpp"
 #include "game/operations/germs/surgery3.hpp"
 
 #include <optional>
@@ -35,7 +36,6 @@ constexpr int kTrayZ = 5, kInHandZ = 7;
 constexpr int kXrayZ = 9;
 constexpr int kPopupZ = 10, kAbovePopupZ = 11;
 constexpr int kHiddenZ = -100;  // behind the background: hit boxes only
-constexpr float kOffPanel = 500;  // tools wait this far (plus T) below their homes
 constexpr double kToolsEnterAfter = 1, kVoiceEvery = 10;
 constexpr double kToolReturnHint = 0.5, kMachineReturnHint = 0;
 
@@ -117,16 +117,19 @@ const std::array<Surgery3::Row, Surgery3::kPhaseCount> Surgery3::kPhases{{
      .hint = &Surgery3::hintCandyRemover, .hintAfterGiveBack = kToolReturnHint},
     {.slot = kBrush, .take = &Surgery3::startPastePopup, .hint = &Surgery3::hintPastePopup},
     {.held = kObjectDrop, .take = &Surgery3::startObject, .drag = &Surgery3::dragObject,
-     .giveBack = &Surgery3::returnObject, .hint = &Surgery3::hintObject,
+     .giveBack = onPaste<&op::PasteMachine::returnObject>,
+     .hint = onPaste<&op::PasteMachine::hintObject>,
      .hintAfterGiveBack = kToolReturnHint},
     {.held = kPasteCup, .take = &Surgery3::startPasteCup, .drag = &Surgery3::dragPasteCup,
-     .giveBack = &Surgery3::returnPasteCup, .hint = &Surgery3::hintPasteCup,
+     .giveBack = onPaste<&op::PasteMachine::returnTube>,
+     .hint = onPaste<&op::PasteMachine::hintTube>,
      .hintAfterGiveBack = kToolReturnHint},
     {.held = kMachineCrank, .take = &Surgery3::startMachine, .drag = &Surgery3::dragMachine,
-     .giveBack = &Surgery3::returnMachine, .hint = &Surgery3::hintMachine,
+     .giveBack = onPaste<&op::PasteMachine::returnCrank>,
+     .hint = onPaste<&op::PasteMachine::hintCrank>,
      .hintAfterGiveBack = kMachineReturnHint},
     {.slot = kBrush, .held = kBrushing, .take = &Surgery3::startBrush,
-     .drag = &Surgery3::dragBrush, .giveBack = &Surgery3::returnBrush,
+     .drag = &Surgery3::dragBrush, .giveBack = onPaste<&op::PasteMachine::returnBrush>,
      .hint = &Surgery3::hintBrush, .hintAfterGiveBack = kToolReturnHint},
     {.slot = kXray, .held = kXrayScan, .take = &Surgery3::startXray, .drag = &Surgery3::dragXray,
      .giveBack = &Surgery3::returnXray, .hint = &Surgery3::hintXray,
@@ -142,8 +145,6 @@ const std::array<Surgery3::Row, Surgery3::kPhaseCount> Surgery3::kPhases{{
 std::unique_ptr<Scene> Surgery3::createScene() { return sceneWith<Surgery3>("Surgery3"); }
 
 bool Surgery3::init() {
-    listenToKeys();
-    listenToTouches();
     rubCount = 0;
     stepCount = 1;
     inputLocked = true;
@@ -179,7 +180,7 @@ bool Surgery3::init() {
 
 void Surgery3::buildFurniture() {
     op::buildRoom(this, buttons_, {.z = kButtonsZ, .btnOffset = static_cast<float>(BtnPosI5)},
-                  {background, chair, levelButton, moreGamesButton, nextButton});
+                  *this);
     patient_.build(this, CharNo, {.tearsName = "patientTears", .blinkName = "patientBlink"});
     patient_.publish(patient, patientTears, tearDrops, patientBlink);
 }
@@ -221,7 +222,7 @@ void Surgery3::startGermHops() {
 }
 
 void Surgery3::buildTools() {
-    op::buildTools(this, kToolRows, tools, kOffPanel,
+    op::buildTools(this, kToolRows, tools, op::kOffPanel,
                    {.panelZ = kTrayZ,
                     .inHandZ = kInHandZ,
                     .panelSuffix = "Tray",

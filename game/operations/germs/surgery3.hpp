@@ -24,6 +24,8 @@
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
 #include "game/operations/common/operation_buttons.hpp"
+#include "game/operations/common/operation_layer.hpp"
+#include "game/operations/common/operation_state.hpp"
 #include "game/operations/common/operation_tool.hpp"
 #include "game/operations/common/paste_machine.hpp"
 #include "game/operations/common/patient.hpp"
@@ -35,15 +37,21 @@ class ClippingNode;
 class DrawNode;
 }  // namespace engine
 
-class Surgery3 : public engine::Layer {
+// The fourteen phases in chain order (Surgery3::kSuck ...); the game's own phase numbers
+// are these + 1.
+struct GermPhases {
+    enum Phase { kSuck, kFilling, kCrackDrops, kGermScan, kGermHunt, kCandySweep, kPastePopup,
+                 kObjectDrop, kPasteCup, kMachineCrank, kBrushing, kXrayScan, kToothPuzzle,
+                 kSpraying, kPhaseCount };
+};
+
+class Surgery3 : public op::OperationLayer<Surgery3>,
+                 public GermPhases,
+                 public op::ChainState<GermPhases::kPhaseCount> {
 public:
+    friend class op::OperationLayer<Surgery3>;  // reaches cycle_ and buttons_
     static std::unique_ptr<engine::Scene> createScene();
     bool init() override;
-
-    bool onTouchBegan(engine::Vec2 world) override;
-    void onTouchMoved(engine::Vec2 world) override;
-    void onTouchEnded(engine::Vec2 world) override;
-    void onKeyReleased(engine::Key key) override;
 
     void ToolEntryActions(float dt);
     void show_indication(float dt);
@@ -53,10 +61,6 @@ public:
 
     enum Tool { kSuction, kFillingMachine, kMagnifier, kCandyRemover, kBrush, kXray, kSpray,
                 kToolCount };
-    // Chain order; the game's own phase numbers are these + 1.
-    enum Phase { kSuck, kFilling, kCrackDrops, kGermScan, kGermHunt, kCandySweep, kPastePopup,
-                 kObjectDrop, kPasteCup, kMachineCrank, kBrushing, kXrayScan, kToothPuzzle,
-                 kSpraying, kPhaseCount };
     static constexpr int kGermCount = 4;
     static constexpr int kCandyCount = 13;
     static constexpr int kDirtCount = 4;
@@ -65,28 +69,17 @@ public:
     static constexpr int kBrushStrokes = op::PasteMachine::kBrushStrokes;
     static constexpr int kFillingsDone = 251;  // the filling tray loses 2 per cavity
 
-    // ---- nodes ----
-    engine::Sprite* background = nullptr;
-    engine::Sprite* chair = nullptr;
-    engine::Sprite* levelButton = nullptr;
-    engine::Sprite* moreGamesButton = nullptr;
-    engine::Sprite* nextButton = nullptr;
-    engine::Sprite* patient = nullptr;
+    // ---- nodes (the room's own in op::RoomNodes) ----
     engine::Sprite* patientTears = nullptr;
-    std::array<engine::Sprite*, 2> tearDrops{};
     engine::Sprite* patientBlink = nullptr;
-    engine::Sprite* mouthBack = nullptr;
     std::array<engine::Sprite*, kGermCount> mouthGerms{};
     engine::Sprite* tongueUp = nullptr;
     std::array<engine::Sprite*, 2> allergySpots{};
     engine::Sprite* mouthWater = nullptr;
-    engine::Sprite* teeth = nullptr;
     std::array<engine::Sprite*, kDirtCount> teethDirt{};
     std::array<engine::Sprite*, kCandyCount> candies{};
     std::array<engine::Sprite*, 2> cavities{};
     engine::Sprite* toothCrack = nullptr;
-    engine::Sprite* mouthFront = nullptr;
-    engine::Sprite* toolPanel = nullptr;
     std::array<op::OperationTool, kToolCount> tools{};
     engine::ParticleSystem* brushFoam = nullptr;
     engine::Sprite* xrayFrame = nullptr;
@@ -119,13 +112,7 @@ public:
     engine::Sprite* roamingMarker = nullptr;
     engine::Sprite* tipMarker = nullptr;
 
-    // ---- state ----
-    engine::Vec2 touchPoint;
-    std::array<bool, kPhaseCount> toolInHand{};
-    std::array<bool, kPhaseCount> phaseDone{};
-    bool inputLocked = true;
-    bool returnPending = false;
-    bool loopSoundOn = false;
+    // ---- state (the cycle's own in op::ChainState) ----
     int stepCount = 1;
     int rubCount = 0;
     int selectedPiece = 0;
@@ -200,15 +187,8 @@ private:
     void dragMachine(engine::Vec2 p);
     void dragBrush(engine::Vec2 p);
     void returnCandyRemover();
-    void returnObject();
-    void returnPasteCup();
-    void returnMachine();
-    void returnBrush();
     void hintCandyRemover();
     void hintPastePopup();
-    void hintObject();
-    void hintPasteCup();
-    void hintMachine();
     void hintBrush();
     void knockCandy(std::size_t i);
     void candiesDone();
@@ -241,7 +221,8 @@ private:
     op::OperationButtons buttons_;
     op::Patient patient_;
     op::PasteMachine paste_;
-    op::ToolCycle<Surgery3> cycle_{
-        *this, kPhases,
-        op::chainState(inputLocked, toolInHand, phaseDone, returnPending, touchPoint)};
+    // The machine supplies its own give-back and hint calls to the rows.
+    template <auto Method>
+    static constexpr op::SceneCall<Surgery3> onPaste = &op::partCall<&Surgery3::paste_, Method>;
+    op::ToolCycle<Surgery3> cycle_{*this, kPhases, cycleState()};
 };

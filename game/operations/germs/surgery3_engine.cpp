@@ -1,5 +1,5 @@
-// Operation 3: what every phase shares: the touch handlers and hint step as the tool cycle
-// runs them, hit tests, the two tool sets, the reward burst.
+// Operation 3: what every phase shares: the hint step and the return of a released tool
+// as the tool cycle runs them, hit tests, the two tool sets, the reward burst.
 #include "engine/core/action.hpp"
 #include "engine/core/random.hpp"
 #include "game/app/globals.hpp"
@@ -22,13 +22,6 @@ constexpr std::array<Surgery3::Tool, 4> kSetB{
 
 // ---- touches and the cycle's steps ---------------------------------------------------
 
-bool Surgery3::onTouchBegan(Vec2 world) { return cycle_.touchBegan(world); }
-void Surgery3::onTouchMoved(Vec2 world) { cycle_.touchMoved(world); }
-void Surgery3::onTouchEnded(Vec2 world) { cycle_.touchEnded(world); }
-
-void Surgery3::onKeyReleased(Key key) {
-    if (key == Key::Back) buttons_.openBackKeyPopup();
-}
 
 void Surgery3::moveBack(float) { cycle_.giveBack(); }
 void Surgery3::show_indication(float) { cycle_.showHint(); }

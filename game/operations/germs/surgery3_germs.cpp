@@ -8,6 +8,7 @@
 #include "game/app/globals.hpp"
 #include "game/operations/common/checked.hpp"
 #include "game/operations/common/op_sound.hpp"
+#include "game/operations/common/tool_layout.hpp"
 #include "game/operations/germs/surgery3.hpp"
 #include "game/toolkit/generator.hpp"
 
@@ -15,9 +16,6 @@ using namespace engine;
 
 namespace {
 // Working tips, from the finger.
-const Vec2 kSuctionTip{55, 165};
-const Vec2 kFillingTip{-80, 75};
-const Vec2 kMagnifierTip{0, 200};
 
 constexpr double kToSpot = 0.5, kHome = 0.5;
 constexpr double kHintAfterTool = 1;
@@ -58,7 +56,7 @@ void Surgery3::startSuction(Vec2 p) { takeDragTool(kSuction, p); }
 void Surgery3::dragSuction(Vec2 p) {
     op::OperationTool& suction = tool(kSuction);
     suction.follow(p);
-    if (!tipAt(p + kSuctionTip, mouthMarker)) return;
+    if (!tipAt(p + op::tip::kSuctionTube, mouthMarker)) return;
     phaseDone[kSuck] = true;
     suction.suckWater(mouthWater, [this] {
         show_particle(mouthBack->position());
@@ -76,7 +74,7 @@ void Surgery3::startFilling(Vec2 p) { takeDragTool(kFillingMachine, p); }
 
 void Surgery3::dragFilling(Vec2 p) {
     tool(kFillingMachine).follow(p);
-    tipMarker->setPosition(p + kFillingTip);
+    tipMarker->setPosition(p + op::tip::kFillingMachine);
     for (std::size_t i = 0; i < cavities.size(); ++i) {
         if (cavities[i]->opacity() == 255 && meets(tipMarker, cavities[i])) {
             fillCavity(i);
@@ -190,7 +188,7 @@ void Surgery3::startMagnifier(Vec2 p) { takeDragTool(kMagnifier, p); }
 void Surgery3::dragMagnifier(Vec2 p) {
     op::OperationTool& magnifier = tool(kMagnifier);
     magnifier.follow(p);
-    if (!tipAt(p + kMagnifierTip, mouthMarker)) return;
+    if (!tipAt(p + op::tip::kMagnifier, mouthMarker)) return;
     phaseDone[kGermScan] = true;
     op::playSound("bacteria_detector.mp3");
     magnifier.U->runAction(sequence(moveTo(kToSpot, kScanAt), scaleTo(kScanPulse, kScanScale),

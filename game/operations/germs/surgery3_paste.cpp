@@ -5,13 +5,13 @@
 #include "engine/particles/particle_system.hpp"
 #include "game/app/globals.hpp"
 #include "game/operations/common/op_sound.hpp"
+#include "game/operations/common/tool_layout.hpp"
 #include "game/operations/germs/surgery3.hpp"
 #include "game/toolkit/generator.hpp"
 
 using namespace engine;
 
 namespace {
-const Vec2 kCandyTip{-180, 0};
 
 constexpr int kKnockedZ = 1;  // above every mouth layer
 constexpr int kKnocked = 250;
@@ -31,7 +31,7 @@ void Surgery3::startCandyRemover(Vec2 p) { takeDragTool(kCandyRemover, p); }
 // One sweet a move at most, however many the tip covers.
 void Surgery3::dragCandyRemover(Vec2 p) {
     tool(kCandyRemover).follow(p);
-    tipMarker->setPosition(p + kCandyTip);
+    tipMarker->setPosition(p + op::tip::kCandyRemover);
     for (std::size_t i = 0; i < candies.size(); ++i) {
         if (candies[i]->opacity() == 255 && meets(tipMarker, candies[i])) {
             knockCandy(i);
@@ -103,10 +103,6 @@ void Surgery3::objectStep() {
     cycle_.scheduleHint(kHintAfterObject);
 }
 
-void Surgery3::returnObject() { paste_.returnObject(); }
-
-void Surgery3::hintObject() { paste_.hintObject(); }
-
 // ---- phase 9: the paste cup -------------------------------------------------------------
 
 void Surgery3::startPasteCup(Vec2 p) {
@@ -119,10 +115,6 @@ void Surgery3::dragPasteCup(Vec2 p) {
     if (paste_.dragTube(p, [this] { cycle_.scheduleHint(kHintAfterCup); }))
         phaseDone[kPasteCup] = true;
 }
-
-void Surgery3::returnPasteCup() { paste_.returnTube(); }
-
-void Surgery3::hintPasteCup() { paste_.hintTube(); }
 
 // ---- phase 10: cranking -----------------------------------------------------------------
 
@@ -138,10 +130,6 @@ void Surgery3::dragMachine(Vec2 p) {
         phaseDone[kMachineCrank] = true;
 }
 
-void Surgery3::returnMachine() { paste_.returnCrank(); }
-
-void Surgery3::hintMachine() { paste_.hintCrank(); }
-
 // ---- phase 11: brushing -----------------------------------------------------------------
 
 void Surgery3::startBrush(Vec2 p) { takeDragTool(kBrush, p); }
@@ -150,7 +138,5 @@ void Surgery3::dragBrush(Vec2 p) {
     if (paste_.dragBrush(p, [this] { cycle_.scheduleHint(kHintAfterBrushing); }))
         phaseDone[kBrushing] = true;
 }
-
-void Surgery3::returnBrush() { paste_.returnBrush(); }
 
 void Surgery3::hintBrush() { moveHint(tool(kBrush).home, mouthMarker->position()); }

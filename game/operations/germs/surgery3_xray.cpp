@@ -12,6 +12,7 @@
 #include "game/operations/common/completion_effect.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/operations/common/room_layout.hpp"
+#include "game/operations/common/tool_layout.hpp"
 #include "game/operations/germs/surgery3.hpp"
 #include "game/toolkit/generator.hpp"
 
@@ -19,7 +20,6 @@ using namespace engine;
 using op::kParked;
 
 namespace {
-const Vec2 kXrayTip{0, -70};
 const Vec2 kUnderFinger{90, 140};    // the window's lower-left corner, from the finger
 const Vec2 kCrackedToothAt{270, 567};
 const Vec2 kWindowRestsAt{180, 497};  // on screen, under the device's resting place
@@ -35,7 +35,6 @@ constexpr double kPieceSnaps = 0.2, kPlacementAfter = 1;
 constexpr const char* kHealedXray = "XRay2";  // "Char%iXRay2.png"
 constexpr double kParticleAfterPuzzle = 1, kXrayAwayAfter = 2, kHintAfterXray = 0.5;
 
-const Vec2 kSprayTip{-20, 90};
 const Vec2 kFirstSprayAt{440, 415}, kSecondSprayAt{380, 415};
 constexpr double kMistShown = 1.5, kSpotFade = 2, kFirstPuffWait = 2, kSecondPuffWait = 2.5;
 constexpr double kSetLeavesAfter = 1, kHealAfter = 1, kFinaleAfter = 0.5;
@@ -69,7 +68,7 @@ void Surgery3::startXray(Vec2 p) {
 void Surgery3::dragXray(Vec2 p) {
     op::OperationTool& xray = tool(kXray);
     xray.follow(p);
-    tipMarker->setPosition(p + kXrayTip);
+    tipMarker->setPosition(p + op::tip::kXray);
     xrayWindow->setPosition(xrayClip->convertToNodeSpace(convertToWorldSpace(p)) - kUnderFinger);
     xrayFrame->setPosition(p);
     if (!meets(tipMarker, roamingMarker)) return;
@@ -211,7 +210,7 @@ void Surgery3::startSpray(Vec2 p) { takeDragTool(kSpray, p); }
 
 void Surgery3::dragSpray(Vec2 p) {
     tool(kSpray).follow(p);
-    roamingMarker->setPosition(p + kSprayTip);
+    roamingMarker->setPosition(p + op::tip::kGermSpray);
     if (!meets(roamingMarker, mouthMarker)) return;
     phaseDone[kSpraying] = true;
     sprayMouth();
