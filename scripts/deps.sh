@@ -17,12 +17,26 @@ packages=(
   libegl-mesa0 libgl1-mesa-dri
 )
 
+# `deps.sh arm64`: the cross compiler, the emulator and the arm64 libraries of the core, the
+# game, the headless runner and their tests (Debian multiarch), instead of the list above.
+arm64_packages=(
+  g++-aarch64-linux-gnu qemu-user
+  libpng-dev:arm64 zlib1g-dev:arm64 libpixman-1-dev:arm64 libpugixml-dev:arm64
+  libmpg123-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 nlohmann-json3-dev
+)
+if [ "${1:-}" = arm64 ]; then
+  packages=("${arm64_packages[@]}")
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    if [ "$(id -u)" -eq 0 ]; then dpkg --add-architecture arm64; else sudo dpkg --add-architecture arm64; fi
+  fi
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 # Debian's npm only where the installed node brings none.
-command -v npm >/dev/null || missing+=(npm)
+[ "${1:-}" = arm64 ] || command -v npm >/dev/null || missing+=(npm)
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
@@ -33,6 +47,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo[@]}" apt-get update -qq
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+[ "${1:-}" = arm64 ] && exit 0
 
 # The browser tests' driver, pinned by the lock file; it drives Debian's chromium, so no
 # browser is downloaded.

@@ -1,9 +1,6 @@
 #include "engine/render/software_renderer.hpp"
 
 #include <pixman.h>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/argb.hpp"
+#include "engine/render/row_mix.hpp"
 
 namespace engine {
 namespace {
@@ -233,29 +231,6 @@ bool readsRowsOnly(const pixman_transform_t& t, bool smooth, const PixelRect& ar
     return true;
 }
 
-// bytes of a * (128 - w) + b * w, shifted down by 7; `ahead` is fetched meanwhile.
-void mixRow(const std::uint8_t* a, const std::uint8_t* b, int w, std::uint8_t* out, int bytes,
-            const std::uint8_t* ahead) {
-    int i = 0;
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128(), wa = _mm_set1_epi16(short(128 - w)),
-                  wb = _mm_set1_epi16(short(w));
-    const auto mix = [&](__m128i x, __m128i y) {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(x, wa), _mm_mullo_epi16(y, wb)), 7);
-    };
-    for (; i + 16 <= bytes; i += 16) {
-        if (i % 64 == 0) __builtin_prefetch(ahead + i);
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
-                      y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        _mm_storeu_si128(
-            reinterpret_cast<__m128i*>(out + i),
-            _mm_packus_epi16(mix(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(y, zero)),
-                             mix(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(y, zero))));
-    }
-#endif
-    for (; i < bytes; ++i) out[i] = std::uint8_t((a[i] * (128 - w) + b[i] * w) >> 7);
-}
-
 // The rows of r as pixman samples them, into `out` (rows `stride` words apart). Rows past
 // the picture's edges repeat its edge rows (PAD); a bilinear centre on a row reads it alone.
 void readRows(const RowsAhead& m, const PixelRect& r, std::uint32_t* out, int stride) {
@@ -273,7 +248,7 @@ void readRows(const RowsAhead& m, const PixelRect& r, std::uint32_t* out, int st
     const int below = m.smooth ? 1 : 0;  // the row a pixel mixes in, after its own
     for (int y = r.y0; y < r.y1; ++y, vy += step, out += stride) {
         const int w = m.smooth ? (vy >> 9) & 127 : 0, iy = pixman_fixed_to_int(vy);
-        mixRow(row(iy), row(w ? iy + 1 : iy), w, reinterpret_cast<std::uint8_t*>(out),
+        rowmix::mixRow(row(iy), row(w ? iy + 1 : iy), w, reinterpret_cast<std::uint8_t*>(out),
                4 * (r.x1 - r.x0), row(pixman_fixed_to_int(vy + step) + below));
     }
 }
