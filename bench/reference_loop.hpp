@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/argb.hpp"
-#include "engine/render/draw_list.hpp"
+#include "engine/core/draw_list.hpp"
 
 #pragma GCC push_options
 #pragma GCC target("ssse3")

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "engine/core/director.hpp"
-#include "engine/render/draw_list.hpp"
-#include "engine/render/sdl_window.hpp"
+#include "engine/core/draw_list.hpp"
+#include "engine/sdl/sdl_window.hpp"
 #include "runner/session.hpp"
 #include "runner/tour_recording.hpp"
 

@@ -15,13 +15,13 @@
 #include <sstream>
 #include <string>
 
+#include "bench/process_memory.hpp"
 #include "engine/core/director.hpp"
+#include "engine/core/draw_list.hpp"
 #include "engine/core/layer.hpp"
-#include "engine/render/draw_list.hpp"
-#include "engine/render/sdl_window.hpp"
+#include "engine/sdl/sdl_window.hpp"
 #include "runner/autoplay.hpp"
 #include "runner/session.hpp"
-#include "bench/process_memory.hpp"
 
 namespace {
 

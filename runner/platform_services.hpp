@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "engine/core/draw_list.hpp"
 #include "engine/core/math.hpp"
-#include "engine/render/draw_list.hpp"
 
 namespace runner {
 

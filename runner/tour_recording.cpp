@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/render/draw_list.hpp"
+#include "engine/core/draw_list.hpp"
 #include "runner/autoplay.hpp"
 #include "runner/session.hpp"
 

@@ -9,11 +9,11 @@
 
 #include "engine/audio/audio_player.hpp"
 #include "engine/core/design.hpp"
+#include "engine/core/draw_list.hpp"
 #include "engine/core/layer.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/settings.hpp"
-#include "engine/render/draw_list.hpp"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/director.hpp"
+#include "engine/core/draw_list.hpp"
 #include "engine/core/picture.hpp"
-#include "engine/render/draw_list.hpp"
 
 namespace engine {
 

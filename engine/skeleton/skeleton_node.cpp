@@ -6,9 +6,9 @@
 #include "engine/assets/asset_files.hpp"
 #include "engine/assets/format_readers.hpp"
 #include "engine/assets/parsed_files.hpp"
+#include "engine/core/draw_list.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/picture.hpp"
-#include "engine/render/draw_list.hpp"
 #include "engine/skeleton/fault_list.hpp"
 
 namespace engine {

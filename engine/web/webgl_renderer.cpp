@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/atlas_pages.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/picture.hpp"
-#include "engine/render/atlas_pages.hpp"
 
 namespace engine {
 namespace {

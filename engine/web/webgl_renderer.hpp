@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "engine/core/design.hpp"
+#include "engine/core/draw_list.hpp"
 #include "engine/core/math.hpp"
-#include "engine/render/draw_list.hpp"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include "core_support.hpp"
 #include "engine/assets/asset_files.hpp"
 #include "engine/audio/audio_player.hpp"
+#include "engine/core/draw_list.hpp"
 #include "engine/core/settings.hpp"
-#include "engine/render/draw_list.hpp"
 
 using namespace engine;
 using coretest::CoreTest;

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "core_support.hpp"
-#include "engine/render/draw_list.hpp"
+#include "engine/core/draw_list.hpp"
 
 using namespace engine;
 using coretest::CoreTest;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core_support.hpp"
+#include "engine/core/draw_list.hpp"
 #include "engine/core/picture.hpp"
 #include "engine/core/sprite.hpp"
-#include "engine/render/draw_list.hpp"
-#include "core_support.hpp"
 
 using namespace engine;
 

@@ -10,10 +10,10 @@
 
 #include "core_support.hpp"
 #include "engine/assets/asset_files.hpp"
+#include "engine/core/draw_list.hpp"
 #include "engine/core/random.hpp"
 #include "engine/particles/particle_config.hpp"
 #include "engine/particles/particle_system.hpp"
-#include "engine/render/draw_list.hpp"
 #include "render_support.hpp"
 
 using namespace engine;

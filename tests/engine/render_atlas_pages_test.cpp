@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/atlas_pages.hpp"
+#include "engine/core/atlas_pages.hpp"
 
 using engine::AtlasPages;
 

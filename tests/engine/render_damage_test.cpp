@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "engine/render/damage.hpp"
+#include "engine/core/damage.hpp"
 
 using namespace engine;
 

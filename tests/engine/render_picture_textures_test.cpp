@@ -11,7 +11,7 @@
 #include "engine/core/layer.hpp"
 #include "engine/core/picture.hpp"
 #include "engine/core/sprite.hpp"
-#include "engine/render/sdl_window.hpp"
+#include "engine/sdl/sdl_window.hpp"
 #include "render_support.hpp"
 
 using namespace engine;

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/draw_list.hpp"
 #include "engine/core/picture.hpp"
-#include "engine/render/draw_list.hpp"
 #include "engine/render/software_renderer.hpp"
 #include "render_support.hpp"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/draw_list.hpp"
+#include "engine/core/draw_list.hpp"
 #include "render_support.hpp"
 
 namespace render_test {

@@ -7,10 +7,10 @@
 #include "engine/assets/asset_files.hpp"
 #include "engine/assets/png_loader.hpp"
 #include "engine/core/action.hpp"
+#include "engine/core/clipping_node.hpp"
 #include "engine/core/director.hpp"
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
-#include "engine/render/clipping_node.hpp"
 #include "engine/render/software_renderer.hpp"
 #include "render_support.hpp"
 

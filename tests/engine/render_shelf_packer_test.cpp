@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/render/shelf_packer.hpp"
+#include "engine/core/shelf_packer.hpp"
 
 using engine::ShelfPacker;
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/core/argb.hpp"
+#include "engine/core/draw_list.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/picture.hpp"
-#include "engine/render/draw_list.hpp"
 
 namespace render_test {
 

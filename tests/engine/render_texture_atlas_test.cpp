@@ -13,7 +13,7 @@
 
 #include "engine/core/director.hpp"
 #include "engine/core/picture.hpp"
-#include "engine/render/sdl_window.hpp"
+#include "engine/sdl/sdl_window.hpp"
 #include "render_support.hpp"
 
 using namespace engine;

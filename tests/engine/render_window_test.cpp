@@ -11,7 +11,7 @@
 #include "engine/core/director.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/layer.hpp"
-#include "engine/render/sdl_window.hpp"
+#include "engine/sdl/sdl_window.hpp"
 #include "render_support.hpp"
 
 using namespace engine;

@@ -8,7 +8,7 @@
 
 #include "core_support.hpp"
 #include "engine/assets/asset_files.hpp"
-#include "engine/render/draw_list.hpp"
+#include "engine/core/draw_list.hpp"
 #include "engine/skeleton/atlas.hpp"
 #include "engine/skeleton/skeleton_data.hpp"
 #include "engine/skeleton/skeleton_node.hpp"

@@ -1,6 +1,6 @@
 // The germs-and-fillings scene's shared flow: build and names, the tall layout, the first
 // hint, pick-up of the current tool only, the early release, the popup at any moment.
-#include "engine/render/draw_node.hpp"
+#include "engine/core/draw_node.hpp"
 #include "surgery3_fixture.hpp"
 
 using engine::Vec2;

@@ -1,8 +1,8 @@
 // Phases 12 to 14: the x-ray window, the tooth puzzle and the spray.
 #include <set>
 
-#include "engine/render/clipping_node.hpp"
-#include "engine/render/draw_node.hpp"
+#include "engine/core/clipping_node.hpp"
+#include "engine/core/draw_node.hpp"
 #include "surgery3_fixture.hpp"
 
 using engine::Vec2;

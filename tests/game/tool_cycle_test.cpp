@@ -139,4 +139,10 @@ TEST_F(ToolCycleTest, MisuseAssertsInDebugAndDoesNothingInRelease) {
         "before attach");
 }
 
+// The suite runs with asserts on, so the checks above fire where the tests run.
+TEST(TestBuild, KeepsAssertsOn) {
+    const std::array<int*, 1> table{};
+    EXPECT_DEATH((void)op::at(table, 1), "index outside a fixed table");
+}
+
 }  // namespace

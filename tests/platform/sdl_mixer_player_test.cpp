@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "engine/assets/asset_files.hpp"
-#include "engine/audio/sdl_mixer_player.hpp"
+#include "engine/sdl/sdl_mixer_player.hpp"
 #include "test_support.hpp"
 
 namespace {

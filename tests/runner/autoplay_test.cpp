@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "engine/core/director.hpp"
+#include "engine/core/draw_list.hpp"
 #include "engine/core/layer.hpp"
-#include "engine/render/draw_list.hpp"
 #include "engine/render/software_renderer.hpp"
 #include "game/toolkit/generator.hpp"
 #include "runner/autoplay.hpp"

@@ -1,8 +1,8 @@
 // The limiter on the mixer's output: offline on buffers made here, then end to end through
 // SDL's disk audio driver with the generated sounds piled up on top of the music.
 #include "engine/assets/asset_files.hpp"
-#include "engine/audio/sdl_mixer_player.hpp"
 #include "engine/audio/soft_limiter.hpp"
+#include "engine/sdl/sdl_mixer_player.hpp"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "engine/core/argb.hpp"
-#include "engine/render/sdl_window.hpp"
+#include "engine/sdl/sdl_window.hpp"
 #include "x_session.hpp"
 
 namespace {

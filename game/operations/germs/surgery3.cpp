@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/core/action.hpp"
+#include "engine/core/clipping_node.hpp"
+#include "engine/core/draw_node.hpp"
 #include "engine/core/random.hpp"
 #include "engine/particles/particle_system.hpp"
-#include "engine/render/clipping_node.hpp"
-#include "engine/render/draw_node.hpp"
 #include "game/app/globals.hpp"
 #include "game/operations/common/node_names.hpp"
 #include "game/operations/common/op_sound.hpp"

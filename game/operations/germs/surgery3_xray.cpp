@@ -4,12 +4,12 @@
 #include <string>
 
 #include "engine/core/action.hpp"
+#include "engine/core/clipping_node.hpp"
+#include "engine/core/draw_node.hpp"
 #include "engine/core/random.hpp"
-#include "engine/render/clipping_node.hpp"
-#include "engine/render/draw_node.hpp"
 #include "game/app/globals.hpp"
-#include "game/operations/common/completion_effect.hpp"
 #include "game/operations/common/checked.hpp"
+#include "game/operations/common/completion_effect.hpp"
 #include "game/operations/common/op_sound.hpp"
 #include "game/operations/common/room_layout.hpp"
 #include "game/operations/germs/surgery3.hpp"

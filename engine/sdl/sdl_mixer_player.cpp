@@ -1,4 +1,4 @@
-#include "engine/audio/sdl_mixer_player.hpp"
+#include "engine/sdl/sdl_mixer_player.hpp"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,4 +1,4 @@
-#include "engine/render/picture_textures.hpp"
+#include "engine/sdl/picture_textures.hpp"
 
 #include <SDL.h>
 

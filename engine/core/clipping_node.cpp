@@ -1,4 +1,4 @@
-#include "engine/render/clipping_node.hpp"
+#include "engine/core/clipping_node.hpp"
 
 #include <vector>
 

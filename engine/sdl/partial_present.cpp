@@ -1,4 +1,4 @@
-#include "engine/render/partial_present.hpp"
+#include "engine/sdl/partial_present.hpp"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "engine/render/draw_list.hpp"
+#include "engine/core/draw_list.hpp"
 
 #include <algorithm>
 

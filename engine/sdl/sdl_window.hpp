@@ -14,9 +14,9 @@
 
 #include "engine/core/design.hpp"
 #include "engine/core/director.hpp"
+#include "engine/core/draw_list.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/picture.hpp"
-#include "engine/render/draw_list.hpp"
 
 namespace engine {
 

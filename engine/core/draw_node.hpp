@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "engine/core/draw_list.hpp"
 #include "engine/core/node.hpp"
-#include "engine/render/draw_list.hpp"
 
 namespace engine {
 

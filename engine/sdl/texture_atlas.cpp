@@ -1,4 +1,4 @@
-#include "engine/render/texture_atlas.hpp"
+#include "engine/sdl/texture_atlas.hpp"
 
 #include <SDL.h>
 

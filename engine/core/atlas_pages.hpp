@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/render/shelf_packer.hpp"
+#include "engine/core/shelf_packer.hpp"
 
 namespace engine {
 

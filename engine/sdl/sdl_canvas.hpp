@@ -14,11 +14,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/draw_list.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/picture.hpp"
-#include "engine/render/draw_list.hpp"
-#include "engine/render/picture_textures.hpp"
 #include "engine/render/software_renderer.hpp"
+#include "engine/sdl/picture_textures.hpp"
 
 namespace engine {
 

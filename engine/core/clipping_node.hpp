@@ -6,8 +6,8 @@
 
 #include <memory>
 
+#include "engine/core/draw_node.hpp"
 #include "engine/core/node.hpp"
-#include "engine/render/draw_node.hpp"
 
 namespace engine {
 

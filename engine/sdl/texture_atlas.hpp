@@ -7,8 +7,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "engine/core/atlas_pages.hpp"
 #include "engine/core/math.hpp"
-#include "engine/render/atlas_pages.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;

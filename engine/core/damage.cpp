@@ -1,4 +1,4 @@
-#include "engine/render/damage.hpp"
+#include "engine/core/damage.hpp"
 
 #include <algorithm>
 #include <limits>

@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "engine/core/math.hpp"
-#include "engine/render/texture_atlas.hpp"
+#include "engine/sdl/texture_atlas.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -1,4 +1,4 @@
-#include "engine/render/draw_node.hpp"
+#include "engine/core/draw_node.hpp"
 
 #include <algorithm>
 

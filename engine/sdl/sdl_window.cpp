@@ -1,4 +1,4 @@
-#include "engine/render/sdl_window.hpp"
+#include "engine/sdl/sdl_window.hpp"
 
 #include <SDL.h>
 
@@ -10,8 +10,8 @@
 
 #include "engine/core/argb.hpp"
 #include "engine/core/log.hpp"
-#include "engine/render/partial_present.hpp"
-#include "engine/render/sdl_canvas.hpp"
+#include "engine/sdl/partial_present.hpp"
+#include "engine/sdl/sdl_canvas.hpp"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/render/shelf_packer.hpp"
+#include "engine/core/shelf_packer.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/render/atlas_pages.hpp"
+#include "engine/core/atlas_pages.hpp"
 
 #include <algorithm>
 

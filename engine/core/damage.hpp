@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/render/draw_list.hpp"
+#include "engine/core/draw_list.hpp"
 
 namespace engine {
 

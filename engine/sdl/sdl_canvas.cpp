@@ -1,12 +1,12 @@
-#include "engine/render/sdl_canvas.hpp"
+#include "engine/sdl/sdl_canvas.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/argb.hpp"
+#include "engine/core/damage.hpp"
 #include "engine/core/log.hpp"
-#include "engine/render/damage.hpp"
 
 namespace engine {
 namespace {
