@@ -20,7 +20,7 @@ packages=(
 # `deps.sh arm64`: the cross compiler, the emulator and the arm64 libraries of the core, the
 # game, the headless runner and their tests (Debian multiarch), instead of the list above.
 arm64_packages=(
-  g++-aarch64-linux-gnu qemu-user
+  g++-aarch64-linux-gnu qemu-user libc6:arm64 libstdc++6:arm64
   libpng-dev:arm64 zlib1g-dev:arm64 libpixman-1-dev:arm64 libpugixml-dev:arm64
   libmpg123-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 nlohmann-json3-dev
 )

@@ -136,13 +136,13 @@ struct Frame {
     const char* name;
     int width, height;
 };
-void PrintTo(const Frame& f, std::ostream* os) { *os << f.width << 'x' << f.height; }
+constexpr Frame kFrames[] = {{"portrait", 768, 1024}, {"narrow", 600, 1000}, {"landscape", 1024, 768}};
 
-class Arm64Frames : public testing::TestWithParam<Frame> {};
+class Arm64Frames : public testing::TestWithParam<int> {};
 
 TEST_P(Arm64Frames, FixedMomentsHaveTheNativePixels) {
     SKIP_WITHOUT_ARM64_BUILD();
-    const Frame f = GetParam();
+    const Frame f = kFrames[GetParam()];
     const fs::path dir = freshDir(std::string("frame-") + f.name);
     const auto script = [&](const fs::path& out) {
         std::ostringstream s;
@@ -163,9 +163,7 @@ TEST_P(Arm64Frames, FixedMomentsHaveTheNativePixels) {
     expectSameLines(eventsWithoutSpeed(native), eventsWithoutSpeed(arm64));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, Arm64Frames,
-                         testing::Values(Frame{"portrait", 768, 1024}, Frame{"narrow", 600, 1000},
-                                         Frame{"landscape", 1024, 768}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, Arm64Frames, testing::Range(0, int(std::size(kFrames))),
+                         [](const auto& info) { return std::string(kFrames[info.param].name); });
 
 }  // namespace
