@@ -3,9 +3,12 @@
 // same pixels, at the autoplay's moments and at fixed moments in frames of other shapes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
