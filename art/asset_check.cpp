@@ -9,6 +9,7 @@
 #include "engine/assets/asset_files.hpp"
 #include "engine/assets/png_header.hpp"
 #include "engine/assets/png_loader.hpp"
+#include "engine/assets/picture_index.hpp"
 #include "engine/core/log.hpp"
 #include "engine/particles/particle_config.hpp"
 #include "engine/skeleton/atlas.hpp"
@@ -108,6 +109,18 @@ std::string atlasUseFault(const std::filesystem::path& atlasFile) {
     return "lacks the regions" + missing + " that " + jsonFile.filename().string() + " shows";
 }
 
+// The size index beside the pictures is optional (real art comes without one), but one
+// that is there is read as the game reads it, and each of its bad lines costs a picture its
+// known size or its box.
+std::string indexFault(const std::filesystem::path& file) {
+    if (engine::isFolder(file.string())) return engine::kFolderNotFile;
+    const auto bytes = fileBytes(file);
+    if (!bytes) return "cannot be read";
+    engine::PictureIndexFaults faults;
+    (void)engine::parsePictureIndex(*bytes, faults);
+    return faults.describe();
+}
+
 }  // namespace
 
 std::optional<PngSize> readPngSize(const std::filesystem::path& file) {
@@ -137,6 +150,10 @@ AssetCheckReport checkAssets(const std::filesystem::path& dir, const std::vector
     for (const auto& name : names) {
         auto file = dir / name;
         std::error_code ec;
+        if (engine::isFolder(file.string())) {
+            report.unreadable.push_back(name + ": " + engine::kFolderNotFile);
+            continue;
+        }
         if (!std::filesystem::is_regular_file(file, ec)) {
             report.missing.push_back(name);
             continue;
@@ -145,6 +162,11 @@ AssetCheckReport checkAssets(const std::filesystem::path& dir, const std::vector
         if (fault.empty() && endsWith(name, ".atlas")) fault = atlasUseFault(file);
         if (!fault.empty()) report.unreadable.push_back(name + ": " + fault);
     }
+    const auto index = dir / engine::kPictureIndexFile;
+    std::error_code ec;
+    if (std::filesystem::exists(index, ec))
+        if (const std::string fault = indexFault(index); !fault.empty())
+            report.unreadable.push_back(std::string(engine::kPictureIndexFile) + ": " + fault);
     return report;
 }
 

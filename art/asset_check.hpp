@@ -1,7 +1,7 @@
 // Looks over an asset folder: which expected files are missing and which cannot be read.
 // Every file goes through the reader the game uses, whole: pictures decoded, particle files,
-// skeletons and atlases parsed, sounds decoded to their end; a fault is named in the reader's
-// own words.
+// skeletons and atlases parsed, sounds decoded to their end, the size index read when there
+// is one; a fault is named in the reader's own words.
 #pragma once
 
 #include <filesystem>

@@ -1,5 +1,6 @@
 // How fast and how big the game runs without a window: idle frames of the cleaning
-// operation, the autoplay's whole tour, the longest frame of the tour (scene builds are
+// operation, the autoplay's whole tour and the same tour's inputs replayed without the
+// player, the longest frame of the tour (scene builds are
 // frames too), each scene's build, and the memory of tours with screenshots.
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,7 @@
 #include "game/operations/germs/surgery3.hpp"
 #include "runner/autoplay.hpp"
 #include "runner/session.hpp"
+#include "runner/tour_recording.hpp"
 #include "bench/process_memory.hpp"
 
 namespace {
@@ -59,6 +61,22 @@ void AutoplayTour(benchmark::State& state) {
     }
 }
 BENCHMARK(AutoplayTour)->Unit(benchmark::kMillisecond);
+
+// The same tour's game without its player: the inputs the autoplay gave, replayed at their
+// frames. Side by side with AutoplayTour it shows what the player's looking costs.
+void TourInputsReplayed(benchmark::State& state) {
+    long tourFrames = 0;
+    const std::vector<runner::RecordedInput> inputs =
+        runner::recordTour(1, [&](long frame) { tourFrames = frame; });
+    for (auto _ : state) {
+        std::ostringstream sink;
+        runner::Session session(sink);
+        session.launch();
+        runner::InputReplay replay(inputs);
+        while (replay.frame() < tourFrames) replay.step(session);
+    }
+}
+BENCHMARK(TourInputsReplayed)->Unit(benchmark::kMillisecond);
 
 // The longest frame of the tour, scene builds included (the player's look at the screen
 // between frames is not counted), in CPU microseconds of this thread.

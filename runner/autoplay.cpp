@@ -21,6 +21,7 @@ namespace {
 using engine::Vec2;
 
 constexpr double kStep = Session::kStep;
+constexpr double kTimeSlack = 1e-6;       // seconds: the clock's rounding, far below a frame
 constexpr double kGlideSeconds = 0.5;     // along the hint's path
 constexpr double kHoldLimit = 15.0;       // longest a finger stays down for one hint
 constexpr float kCircleStart = 8.f;       // radius of the first circle
@@ -36,6 +37,8 @@ constexpr float kPokeHeight = 0.85f;      // of the screen: above the patient, b
 
 engine::Scene* running() { return engine::Director::get().runningScene(); }
 std::string runningName() { return running() ? running()->name() : std::string(); }
+// The running scene is of that class (asked every frame: no name is copied).
+bool runningIs(const std::string& name) { return running() && running()->name() == name; }
 double now() { return engine::Director::get().time(); }
 
 // The operation being played: the lowest operation scene on the stack (a popup or the
@@ -46,30 +49,8 @@ std::string operationOnStack() {
     return runningName();
 }
 
-// A node of the running scene by name, when a child could see it.
-const engine::Node* visibleNode(const std::string& name) {
-    if (!running()) return nullptr;
-    const engine::Node* n = running()->findByName(name);
-    return onScreen(n) ? n : nullptr;
-}
-
-// What a child sees change as work goes on: pictures, fading, showing and shrinking. Where
-// things are is left out, since the tool in hand follows the finger, and so is whatever is
-// animating by itself (tears, blinking, pulsing buttons).
-std::size_t workSignature() {
-    std::size_t h = 0;
-    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
-    if (!running()) return h;
-    forEachNode(*running(), [&](const engine::Node& n) {
-        if (nodeAs<HintHand>(n) || n.numberOfRunningActions() > 0) return;
-        mix(static_cast<std::size_t>(n.opacity()));
-        mix(n.isVisible());
-        mix(static_cast<std::size_t>(std::lround(n.scaleX() * 100)));
-        if (auto* sprite = nodeAs<engine::Sprite>(n))
-            mix(std::hash<std::string>{}(sprite->pictureName()));
-    });
-    return h;
-}
+// The thought bubble's picture of operation `op`.
+std::string bubblePicture(int op) { return "LSurgP" + std::to_string(op) + ".png"; }
 
 // What a hand shows, to tell a new phase from the same hint shown again.
 std::size_t hintView(const HintHand& hand) {
@@ -86,24 +67,64 @@ bool sameHint(const HintHand* a, const HintHand* b) {
 
 }  // namespace
 
+// ---- the finger and the clock ----------------------------------------------------------
+
+bool Autoplay::framesLeft(long n) const {
+    return now() + static_cast<double>(n) * kStep <= deadline_ + kTimeSlack;
+}
+
+void Autoplay::frames(long n) {
+    for (long k = 0; k < n; ++k) {
+        if (!framesLeft(fingerDown_ ? 2 : 1)) throw OutOfTime{};  // a finger down needs a frame to lift in
+        session_.frames(1);
+    }
+}
+
+// A finger goes down only with a frame to touch in and one to lift it in.
+void Autoplay::down(Vec2 p) {
+    if (!framesLeft(2)) throw OutOfTime{};
+    session_.down(p);
+    fingerDown_ = true;
+    finger_ = p;
+}
+
+void Autoplay::move(Vec2 p) {
+    session_.move(p);
+    finger_ = p;
+}
+
+void Autoplay::up(Vec2 p) {
+    session_.up(p);
+    fingerDown_ = false;
+}
+
+// Ends a gesture cut short, as a child letting go would, in the frame kept for it.
+void Autoplay::liftFinger() {
+    if (!fingerDown_) return;
+    up(finger_);
+    session_.frames(1);
+}
+
+// ---- gestures ----------------------------------------------------------------------------
+
 void Autoplay::tapAt(Vec2 world) {
-    session_.down(world);
-    session_.frames(1);
-    session_.up(world);
-    session_.frames(1);
+    down(world);
+    frames(1);
+    up(world);
+    frames(1);
 }
 
 // Down, along the line, up on the spot.
 void Autoplay::dragAlong(Vec2 from, Vec2 to) {
-    session_.down(from);
+    down(from);
     const long steps = std::lround(kGlideSeconds / kStep);
     for (long k = 1; k <= steps; ++k) {
-        session_.frames(1);
-        session_.move(from + (to - from) * (float(k) / steps));
+        frames(1);
+        move(from + (to - from) * (float(k) / steps));
     }
-    session_.frames(1);
-    session_.up(to);
-    session_.frames(1);
+    frames(1);
+    up(to);
+    frames(1);
 }
 
 void Autoplay::shoot(const std::string& label) {
@@ -116,8 +137,8 @@ void Autoplay::shoot(const std::string& label) {
 bool Autoplay::waitForScene(const std::string& name, double limit) {
     const double end = now() + limit;
     while (now() < end) {
-        if (runningName() == name && !engine::Director::get().isFading()) return true;
-        session_.frames(1);
+        if (runningIs(name) && !engine::Director::get().isFading()) return true;
+        frames(1);
     }
     return false;
 }
@@ -138,12 +159,12 @@ void Autoplay::follow(const HintHand& hint) {
     if (hint.kind == HintKind::DoubleMove) path.push_back(hintPointInWorld(hint, hint.via));
     path.push_back(to);
     const HintHand* shown = &hint;
-    session_.down(from);
+    down(from);
     const long legSteps = std::lround(kGlideSeconds / kStep);
     for (size_t leg = 1; leg < path.size(); ++leg)
         for (long k = 1; k <= legSteps; ++k) {
-            session_.frames(1);
-            session_.move(path[leg - 1] + (path[leg] - path[leg - 1]) * (float(k) / legSteps));
+            frames(1);
+            move(path[leg - 1] + (path[leg] - path[leg - 1]) * (float(k) / legSteps));
         }
     holdUntilHintChanges(shown, to);
 }
@@ -157,23 +178,25 @@ void Autoplay::holdUntilHintChanges(const HintHand* shown, Vec2 centre) {
     bool sawGone = false;
     float radius = kCircleStart, angle = 0;
     Vec2 finger = centre;
-    std::size_t seen = workSignature();
-    while (now() < end && runningName() == scene) {
-        session_.frames(1);
+    std::uint64_t seen = workSignature();
+    while (now() < end && runningIs(scene)) {
+        frames(1);
         const HintHand* hint = shownHint();
         if (!hint) sawGone = true;
         else if (sawGone || !sameHint(hint, shown)) break;
-        const std::size_t work = workSignature();
-        if (work == seen) radius = std::min(kCircleMax, radius + kCircleGrowth);
-        seen = work;
+        if (radius < kCircleMax) {  // at its widest nothing can change it: no need to look
+            const std::uint64_t work = workSignature();
+            if (work == seen) radius = std::min(kCircleMax, radius + kCircleGrowth);
+            seen = work;
+        }
         angle += kCircleTurn;
         finger = centre + Vec2{std::cos(angle), std::sin(angle)} * radius;
-        session_.move(finger);
+        move(finger);
     }
-    const bool progressed = sawGone || runningName() != scene;
+    const bool progressed = sawGone || !runningIs(scene);
     attempt_ = progressed ? 0 : attempt_ + 1;
-    session_.up(finger);
-    session_.frames(1);
+    up(finger);
+    frames(1);
 }
 
 // Works the finger in circles on the spot until the rubbing is no longer asked for, a hint
@@ -183,16 +206,16 @@ void Autoplay::rub(const ChildRub& at) {
     const double end = now() + kHoldLimit;
     float angle = 0;
     Vec2 finger = at.at;
-    session_.down(finger);
-    while (now() < end && runningName() == scene) {
-        session_.frames(1);
+    down(finger);
+    while (now() < end && runningIs(scene)) {
+        frames(1);
         if (shownHint() || !running() || !childRub(*running())) break;
         angle += kCircleTurn;
         finger = at.at + Vec2{std::cos(angle), std::sin(angle)} * at.radius;
-        session_.move(finger);
+        move(finger);
     }
-    session_.up(finger);
-    session_.frames(1);
+    up(finger);
+    frames(1);
 }
 
 // A picture at each new scene, and at each new hint.
@@ -206,7 +229,7 @@ void Autoplay::shootChanges() {
 void Autoplay::act() {
     engine::Scene* scene = running();
     if (!scene) {
-        session_.frames(6);
+        frames(6);
         return;
     }
     if (operationOnStack() != opScene_) startPlaying(operationOnStack());
@@ -216,7 +239,7 @@ void Autoplay::act() {
     // circles never lets go on the spot.
     if (const auto drag = childDrag(*scene)) {
         dragAlong(drag->from, drag->to);
-        session_.frames(6);
+        frames(6);
     } else if (const HintHand* hint = shownHint()) {
         const std::size_t view = hintView(*hint);
         if (view != shotHint_) shoot("op" + std::to_string(op_) + "-phase");
@@ -225,10 +248,10 @@ void Autoplay::act() {
     } else if (const engine::Node* next = smiled_ ? visibleNode("nextButton") : nullptr) {
         shoot("op" + std::to_string(op_) + "-done");
         tapAt(next->worldBoundingBox().center());
-        session_.frames(30);
+        frames(30);
     } else if (const auto tap = childTap(*scene)) {
         tapAt(*tap);
-        session_.frames(6);
+        frames(6);
     } else if (const auto rubbing = childRub(*scene)) {
         rub(*rubbing);
     } else {
@@ -241,7 +264,7 @@ void Autoplay::act() {
 // Only the operation itself waits for a touch's end; the braces game's belts ask for patience.
 void Autoplay::waitOrPoke() {
     if (now() - idleSince_ < kPokeAfter || runningName() != opScene_) {
-        session_.frames(6);
+        frames(6);
         return;
     }
     const engine::Rect screen = screenRect();
@@ -259,20 +282,67 @@ void Autoplay::startPlaying(const std::string& scene) {
 }
 
 OperationResult Autoplay::playCurrent(double seconds) {
-    const std::string scene = operationOnStack();
-    startPlaying(scene);
-    OperationResult result;
-    result.op = op_;
     const double start = now();
     const long touchesBefore = session_.touches();
-    const double end = start + seconds;
-    // A pushed scene (the braces game, the popup) is part of the operation: it ends when
-    // its scene has left the stack for the loading screen.
-    while (now() < end && onStack(scene)) act();
-    result.finished = smiled_ && !onStack(scene);
+    OperationResult result;
+    deadline_ = start + seconds;
+    try {
+        reachOperation();
+        const std::string scene = operationOnStack();
+        startPlaying(scene);
+        // A pushed scene (the braces game, the popup) is part of the operation: it ends when
+        // its scene has left the stack for the loading screen.
+        while (onStack(scene)) act();
+        result.finished = smiled_;
+    } catch (const OutOfTime&) {
+        liftFinger();
+        result.budgetEnded = true;
+    }
+    deadline_ = std::numeric_limits<double>::infinity();
+    result.op = op_;
     result.seconds = now() - start;
     result.touches = session_.touches() - touchesBefore;
     return result;
+}
+
+// From the menu or the waiting room (or a loading screen on the way) until an operation's
+// scene is on the stack; only the time given ends the search.
+void Autoplay::reachOperation() {
+    op_ = 0;
+    while (operationOnStack().rfind("Surgery", 0) != 0) {
+        if (runningName() == "LevelScreen" && !engine::Director::get().isFading()) {
+            if (const int op = patientToPick(); op > 0) {
+                enterOperation(op, kReachLimit);
+                continue;
+            }
+        }
+        if (!tapPlayButton()) frames(6);
+    }
+}
+
+// The waiting room's choice, once every bubble has grown: the first patient whose operation
+// this run has not shown yet, else the first; 0 while the bubbles are still growing.
+int Autoplay::patientToPick() const {
+    std::vector<int> dealt;
+    for (int i = 1; i <= 4; ++i) {
+        auto* bubble = dynamic_cast<const engine::Sprite*>(visibleNode(indexed("bubbles", i)));
+        if (!bubble || bubble->scaleX() <= 0.5f) return 0;
+        for (int op = 1; op <= 4; ++op)
+            if (bubble->pictureName() == bubblePicture(op) && LoadingScreen::opensScene(op))
+                dealt.push_back(op);
+    }
+    for (const int op : dealt)
+        if (!session_.hasShown(operationScene(op))) return op;
+    return dealt.empty() ? 0 : dealt.front();
+}
+
+// The menu's play button, once it has grown; false when there is none to tap.
+bool Autoplay::tapPlayButton() {
+    const engine::Node* play = runningName() == "HelloWorld" ? visibleNode("playButton") : nullptr;
+    if (!play || play->scaleX() <= 0.5f || engine::Director::get().isFading()) return false;
+    shoot("menu");
+    tapAt(play->worldBoundingBox().center());
+    return true;
 }
 
 // From the main menu through its play button; from an operation (or the braces game, or the
@@ -283,26 +353,24 @@ bool Autoplay::reachWaitingRoom(double limit) {
         const bool still = !engine::Director::get().isFading();
         const std::string scene = runningName();
         if (scene == "LevelScreen" && still) return true;
-        const engine::Node* play = scene == "HelloWorld" ? visibleNode("playButton") : nullptr;
         const engine::Node* yes = scene == "Ad_Popup" ? visibleNode("yesButton") : nullptr;
-        if (play && play->scaleX() > 0.5f && still) {
-            shoot("menu");
-            tapAt(play->worldBoundingBox().center());
+        if (tapPlayButton()) {
+            // on to the waiting room
         } else if (yes && still) {
             tapAt(yes->worldBoundingBox().center());
         } else if ((scene.rfind("Surgery", 0) == 0 || scene == "BraceGame") && still) {
             session_.key(engine::Key::Back);
         }
-        session_.frames(6);
+        frames(6);
     }
     return false;
 }
 
 // Taps the bubble that shows the operation once it has grown, then waits for the scene.
 bool Autoplay::enterOperation(int op, double limit) {
-    const std::string picture = "LSurgP" + std::to_string(op) + ".png";
+    const std::string picture = bubblePicture(op);
     const double end = now() + limit;
-    while (now() < end && runningName() == "LevelScreen") {
+    while (now() < end && runningIs("LevelScreen")) {
         for (int i = 1; i <= 4; ++i) {
             auto* bubble = dynamic_cast<const engine::Sprite*>(
                 visibleNode(indexed("bubbles", i)));
@@ -312,7 +380,7 @@ bool Autoplay::enterOperation(int op, double limit) {
                 return waitForScene(operationScene(op), end - now());
             }
         }
-        session_.frames(6);
+        frames(6);
     }
     return false;
 }

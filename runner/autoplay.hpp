@@ -5,6 +5,7 @@
 // popup's no; crank a machine left half-way).
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include "engine/core/math.hpp"
@@ -17,8 +18,9 @@ class Session;
 struct ChildRub;
 
 struct OperationResult {
-    int op = 0;
+    int op = 0;             // the operation it ended in (0: it never reached one)
     bool finished = false;  // the patient was treated to the end, then the scene was left
+    bool budgetEnded = false;  // the time given ran out first
     double seconds = 0;
     long touches = 0;
 };
@@ -36,17 +38,33 @@ public:
     // From wherever the run stands (launch, menu, waiting room, another operation): to the
     // waiting room, then the bubble of operation `op`. True once the operation's scene runs.
     bool open(int op);
-    // Plays the running operation (also from a popup or the braces game over it) for at
-    // most `seconds` of simulated time, until its scene has left the stack. It taps the
-    // next button only once the patient smiles; an operation left before that is not
-    // finished, whatever was tapped.
+    // Plays on from wherever the run stands for at most `seconds` of simulated time: the
+    // menu's play button, in the waiting room the first patient whose operation this run
+    // has not shown yet (else the first), then the operation (a popup or the braces game
+    // over it included) until its scene has left the stack. It taps the next button only
+    // once the patient smiles; an operation left before that is not finished, whatever was
+    // tapped. The time is kept to the frame: a gesture under way when it runs out ends with
+    // the finger lifted, in the last frame.
     OperationResult playCurrent(double seconds);
     // The one next thing a child does in the running scene: a drag, a hint followed, a tap,
     // a rub, or a short wait when there is nothing to do.
     void act();
 
 private:
+    struct OutOfTime {};
+    // The finger and the clock, as the autoplay's gestures use them: past the deadline a
+    // step throws OutOfTime, keeping one frame back for lifting a finger that is down.
+    [[nodiscard]] bool framesLeft(long n) const;
+    void frames(long n);
+    void down(engine::Vec2 p);
+    void move(engine::Vec2 p);
+    void up(engine::Vec2 p);
+    void liftFinger();
+
     bool reachWaitingRoom(double limit);
+    void reachOperation();
+    bool tapPlayButton();
+    [[nodiscard]] int patientToPick() const;
     bool enterOperation(int op, double limit);
     bool waitForScene(const std::string& name, double limit);
     void follow(const HintHand& hint);
@@ -69,6 +87,9 @@ private:
     std::string shotScene_;    // the scene last photographed
     std::size_t shotHint_ = 0; // and the hint
     int attempt_ = 0;  // tries at the same hint; shifts where the finger goes down
+    double deadline_ = std::numeric_limits<double>::infinity();
+    bool fingerDown_ = false;
+    engine::Vec2 finger_;
 };
 
 }  // namespace runner

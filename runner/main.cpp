@@ -5,6 +5,7 @@
 
 #include "art/asset_check.hpp"
 #include "engine/assets/asset_files.hpp"
+#include "engine/core/quoted.hpp"
 #include "runner/autoplay.hpp"
 #include "runner/option_paths.hpp"
 #include "runner/options.hpp"
@@ -29,7 +30,7 @@ int runScriptFile(const runner::Options& o) {
     if (o.script != "-") {
         file.open(o.script);
         if (!file) {
-            std::cerr << "clinic: cannot read script '" << o.script << "'\n";
+            std::cerr << "clinic: cannot read script " << engine::quoted(o.script) << '\n';
             return 2;
         }
         in = &file;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/quoted.hpp"
+
 namespace runner {
 namespace {
 
@@ -65,7 +67,7 @@ constexpr PathCheck kChecks[] = {
 };
 
 std::string describe(const char* what, const std::string& path, const std::string& fault) {
-    return std::string(what) + " '" + path + "': " + fault;
+    return std::string(what) + " " + engine::quoted(path) + ": " + fault;
 }
 
 }  // namespace

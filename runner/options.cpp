@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/core/quoted.hpp"
 #include "runner/number_args.hpp"
 
 namespace runner {
@@ -76,7 +77,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         auto it = flags().find(argv[i]);
         if (it == flags().end()) {
-            error = std::string("unknown option '") + argv[i] + "'";
+            error = "unknown option " + engine::quoted(argv[i]);
             return std::nullopt;
         }
         const Flag& flag = it->second;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/node.hpp"
+#include "engine/core/quoted.hpp"
 #include "runner/autoplay.hpp"
 #include "runner/node_path.hpp"
 #include "runner/number_args.hpp"
@@ -25,7 +26,7 @@ long frameCount(double seconds) { return std::lround(seconds / Session::kStep); 
 
 engine::Node& node(const Command& c, size_t i) {
     engine::Node* n = findNode(c.args[i]);
-    if (!n) throw ScriptError(c.line, "no node at path '" + c.args[i] + "'");
+    if (!n) throw ScriptError(c.line, "no node at path " + engine::quoted(c.args[i]));
     return *n;
 }
 engine::Vec2 centre(const Command& c, size_t i) { return node(c, i).worldBoundingBox().center(); }
@@ -77,19 +78,20 @@ const std::map<std::string, Run>& actions() {
         {"key", [](const Command& c, Session& s) {
              if (c.args[0] == "back") s.key(engine::Key::Back);
              else if (c.args[0] == "other") s.key(engine::Key::Other);
-             else throw ScriptError(c.line, "key takes 'back' or 'other', not '" + c.args[0] + "'");
+             else throw ScriptError(c.line, "key takes 'back' or 'other', not " + engine::quoted(c.args[0]));
          }},
         {"dump", [](const Command& c, Session& s) {
              if (c.args.empty()) s.dump();
-             else if (!s.dump(c.args[0])) throw ScriptError(c.line, "no node at path '" + c.args[0] + "'");
+             else if (!s.dump(c.args[0])) throw ScriptError(c.line, "no node at path " + engine::quoted(c.args[0]));
          }},
         {"screenshot", [](const Command& c, Session& s) {
-             if (!s.screenshot(c.args[0])) throw ScriptError(c.line, "cannot write '" + c.args[0] + "'");
+             if (!s.screenshot(c.args[0])) throw ScriptError(c.line, "cannot write " + engine::quoted(c.args[0]));
          }},
         {"autoplay", [](const Command& c, Session& s) {
              const OperationResult r = Autoplay(s).playCurrent(num(c, 0));
              s.events().emit("autoplay", {{"op", r.op}, {"finished", r.finished},
-                                          {"seconds", round3(r.seconds)}, {"touches", r.touches}});
+                                          {"seconds", round3(r.seconds)}, {"touches", r.touches},
+                                          {"budgetEnded", r.budgetEnded}});
          }},
     };
     return table;
@@ -102,7 +104,7 @@ void runScript(const std::vector<Command>& script, Session& session) {
         const CommandSyntax* syntax = commandSyntax(c.name);
         const auto action = actions().find(c.name);
         if (!syntax || action == actions().end())
-            throw ScriptError(c.line, "unknown command '" + c.name + "'");
+            throw ScriptError(c.line, "unknown command " + engine::quoted(c.name));
         if (syntax->needsLaunch) session.launch();
         action->second(c, session);
     }

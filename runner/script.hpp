@@ -2,6 +2,7 @@
 // the run with a message naming it.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
@@ -23,7 +24,11 @@ struct Command {
     std::vector<std::string> args;
 };
 
-// Reads and checks every line; throws ScriptError on an unknown command or bad arguments.
+// A longer line is no command: it is refused as soon as this much of it is read.
+inline constexpr std::size_t kMaxScriptLine = 64 * 1024;
+
+// Reads and checks every line; throws ScriptError on an unknown command, bad arguments, a
+// line longer than kMaxScriptLine or a read that fails partway, naming the line.
 [[nodiscard]] std::vector<Command> parseScript(std::istream& in);
 
 // Runs the commands in order; throws ScriptError when one cannot be carried out.

@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/quoted.hpp"
 #include "runner/number_args.hpp"
 #include "runner/script.hpp"
 
@@ -44,6 +45,25 @@ void check(const Command& c, const CommandSyntax& syntax) {
     }
 }
 
+// The next line of `in` into `line`, without its newline; false at the end of the text. A
+// line too long to be a command is refused once its first kMaxScriptLine bytes are in, and
+// a read that fails partway (a broken device, memory exhausted: the stream's bad bit) is a
+// fault of the script, not its end.
+bool readLine(std::istream& in, std::string& buffer, std::string& line, int lineNo) {
+    if (!in.good() && !in.eof()) throw ScriptError(lineNo, "the script cannot be read (read error)");
+    buffer.resize(kMaxScriptLine + 1);  // the bytes allowed and getline's closing NUL
+    in.getline(buffer.data(), std::streamsize(buffer.size()));
+    const auto got = std::size_t(in.gcount());
+    if (in.bad()) throw ScriptError(lineNo, "the script cannot be read on from here (read error)");
+    if (in.fail() && !in.eof())
+        throw ScriptError(lineNo, "longer than " + std::to_string(kMaxScriptLine) +
+                                      " bytes; a script line is one command and its words");
+    if (got == 0 && in.eof()) return false;
+    const bool endedByNewline = !in.eof();
+    line.assign(buffer.data(), got - (endedByNewline ? 1 : 0));
+    return true;
+}
+
 }  // namespace
 
 const CommandSyntax* commandSyntax(const std::string& name) {
@@ -53,9 +73,8 @@ const CommandSyntax* commandSyntax(const std::string& name) {
 
 std::vector<Command> parseScript(std::istream& in) {
     std::vector<Command> out;
-    int lineNo = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++lineNo;
+    std::string buffer, line;
+    for (int lineNo = 1; readLine(in, buffer, line, lineNo); ++lineNo) {
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         Command c;
@@ -63,7 +82,7 @@ std::vector<Command> parseScript(std::istream& in) {
         if (!(words >> c.name)) continue;
         for (std::string w; words >> w;) c.args.push_back(w);
         const CommandSyntax* syntax = commandSyntax(c.name);
-        if (!syntax) throw ScriptError(lineNo, "unknown command '" + c.name + "'");
+        if (!syntax) throw ScriptError(lineNo, "unknown command " + engine::quoted(c.name));
         check(c, *syntax);
         out.push_back(std::move(c));
     }

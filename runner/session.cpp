@@ -64,6 +64,7 @@ Session::Session(std::ostream& out, LiveServices live)
                                         : &services_->audio);
     director.setSettings(live.settings ? live.settings : &services_->settings);
     director.onSceneChange = [this](engine::SceneOp op, const std::string& scene, double fade) {
+        if (op != engine::SceneOp::Pop) shown_.insert(scene);
         events_.emit("scene", {{"op", engine::toString(op)}, {"scene", scene}, {"fade", round3(fade)}});
     };
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/design.hpp"
@@ -78,6 +79,8 @@ public:
     [[nodiscard]] EventLog& events() { return events_; }
     [[nodiscard]] AudioState audioState() const;
     [[nodiscard]] long touches() const { return touches_; }
+    // A scene of that class name has been asked for in this run (run, replaced or pushed).
+    [[nodiscard]] bool hasShown(const std::string& scene) const { return shown_.contains(scene); }
 
 private:
     struct Services;
@@ -88,6 +91,7 @@ private:
     bool launched_ = false;
     bool stopped_ = false;
     long touches_ = 0;
+    std::set<std::string> shown_;
 };
 
 }  // namespace runner

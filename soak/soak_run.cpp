@@ -3,8 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -129,7 +131,14 @@ const char* toString(Outcome o) {
     return "?";
 }
 
-RunResult runIsolated(const RunPlan& plan) {
+std::string childFault(int waitStatus) {
+    if (WIFEXITED(waitStatus))
+        return WEXITSTATUS(waitStatus) == 0 ? "" : "exit status " + std::to_string(WEXITSTATUS(waitStatus));
+    if (WIFSIGNALED(waitStatus)) return std::string("signal ") + strsignal(WTERMSIG(waitStatus));
+    return "stopped";  // waitpid without WUNTRACED does not report it; never clean
+}
+
+RunResult runInChild(const std::function<RunResult()>& run) {
     int fds[2];
     if (pipe(fds) != 0) return {Outcome::Crashed, 0, 0, "no pipe for the run"};
     std::fflush(nullptr);
@@ -138,7 +147,7 @@ RunResult runIsolated(const RunPlan& plan) {
     if (child == 0) {
         close(fds[0]);
         alarm(kWallLimit);  // a run that hangs dies of the alarm and is counted
-        const RunResult r = play(plan);
+        const RunResult r = run();
         send(fds[1], r);
         close(fds[1]);
         std::fflush(nullptr);
@@ -148,14 +157,21 @@ RunResult runIsolated(const RunPlan& plan) {
     RunResult r = receive(fds[0]);
     close(fds[0]);
     int status = 0;
-    waitpid(child, &status, 0);
-    const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!clean) {
+    pid_t waited = 0;
+    do waited = waitpid(child, &status, 0);
+    while (waited < 0 && errno == EINTR);
+    if (waited < 0) return {Outcome::Crashed, r.seconds, r.inputs, "the run's process was lost"};
+    // What the child said counts only if it also ended cleanly: a crash while it was
+    // leaving (a sanitizer's report at exit) is still a crash.
+    if (std::string fault = childFault(status); !fault.empty()) {
         r.outcome = Outcome::Crashed;
-        r.state = WIFSIGNALED(status) ? std::string("signal ") + strsignal(WTERMSIG(status))
-                                      : "exit status " + std::to_string(WEXITSTATUS(status));
+        r.state = std::move(fault);
     }
     return r;
+}
+
+RunResult runIsolated(const RunPlan& plan) {
+    return runInChild([&plan] { return play(plan); });
 }
 
 }  // namespace soak

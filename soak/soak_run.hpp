@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/math.hpp"
@@ -40,6 +41,14 @@ struct RunResult {
 
 // Runs the plan in a child process and waits for it.
 [[nodiscard]] RunResult runIsolated(const RunPlan& plan);
+
+// Runs `run` in a child process and passes on its result, unless the child did not end
+// cleanly: then the run crashed, and its state says how.
+[[nodiscard]] RunResult runInChild(const std::function<RunResult()>& run);
+
+// What a child's status from waitpid says went wrong: "" for exit status 0 only, else
+// "exit status 3" or "signal Aborted".
+[[nodiscard]] std::string childFault(int waitStatus);
 
 [[nodiscard]] const char* toString(Outcome o);
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/number_text.hpp"
+#include "engine/core/quoted.hpp"
 
 namespace web {
 namespace {
@@ -73,9 +74,9 @@ PageOptions parsePageOptions(std::string_view query, std::string& faults) {
         const std::string value = eq == std::string_view::npos ? "" : decoded(part.substr(eq + 1));
         const auto setter = setters().find(name);
         if (setter == setters().end())
-            faults += "unknown page parameter '" + name + "'\n";
+            faults += "unknown page parameter " + engine::quoted(name) + "\n";
         else if (!setter->second(options, value))
-            faults += "bad value '" + value + "' for page parameter '" + name + "'\n";
+            faults += "bad value " + engine::quoted(value) + " for page parameter " + engine::quoted(name) + "\n";
     }
     return options;
 }

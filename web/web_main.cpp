@@ -13,6 +13,7 @@
 #include "engine/core/director.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/layer.hpp"
+#include "engine/core/quoted.hpp"
 #include "engine/web/local_storage_settings.hpp"
 #include "engine/web/page.hpp"
 #include "engine/web/page_input.hpp"
@@ -48,7 +49,7 @@ void headlessTour(const PageOptions& o) {
 void headlessScript(const PageOptions& o) {
     std::ifstream file(kScriptPath);
     if (!file) {
-        std::cerr << "clinic: cannot read script '" << o.script << "'\n";
+        std::cerr << "clinic: cannot read script " << engine::quoted(o.script) << '\n';
         return;
     }
     try {
@@ -57,7 +58,7 @@ void headlessScript(const PageOptions& o) {
         session.setSeed(o.seed);
         runner::runScript(commands, session);
     } catch (const runner::ScriptError& e) {
-        std::cerr << "clinic: " << o.script << ": " << e.what() << '\n';
+        std::cerr << "clinic: " << engine::shortened(o.script) << ": " << e.what() << '\n';
     }
 }
 

@@ -1,11 +1,14 @@
 // The browser's services for a headless session: pictures decoded in the module, particle
-// files in their JSON form, skeletons as JSON; no screenshots (the page is the picture).
+// files in their JSON form, skeletons as JSON; a screenshot is drawn on the page's canvas
+// (the page is the picture), where the last one stays when the run ends.
 #include <memory>
 
 #include "engine/assets/format_readers.hpp"
 #include "engine/core/log.hpp"
 #include "engine/particles/particle_json.hpp"
+#include "engine/web/page.hpp"
 #include "engine/web/stb_picture_loader.hpp"
+#include "engine/web/webgl_renderer.hpp"
 #include "runner/platform_services.hpp"
 
 namespace runner {
@@ -15,9 +18,15 @@ void installAssetReaders() {
     engine::setFormatReaders({.particles = engine::readParticleJson, .skeleton = engine::readSkeleton});
 }
 
-bool writeScreenshot(const engine::DrawList&, engine::Size, const std::string& file) {
-    engine::log("screenshot " + file + ": screenshots are not written in the browser");
-    return false;
+bool writeScreenshot(const engine::DrawList& list, engine::Size design, const std::string& file) {
+    static engine::WebGlRenderer canvas;
+    static const bool drawable = (clinic_fit_canvas(design.width, design.height), canvas.open(design));
+    if (!drawable) {
+        engine::log("screenshot " + file + ": the page's canvas has no WebGL");
+        return false;
+    }
+    canvas.present(list);
+    return true;
 }
 
 }  // namespace runner

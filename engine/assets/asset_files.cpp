@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string_view>
 
@@ -56,9 +57,18 @@ std::string assetPath(const std::string& name) {
     return assetDir() + "/" + name;
 }
 
+bool isFolder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
 std::optional<std::string> readAssetFile(const std::string& name) {
     const std::string path = assetPath(name);
     if (path.empty()) return std::nullopt;
+    if (isFolder(path)) {  // it opens, and reads as nothing
+        logOnce("asset " + name + ": " + kFolderNotFile + " (" + path + ")");
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         logOnce("asset " + name + ": cannot open " + path + " (" + std::strerror(errno) + ")");

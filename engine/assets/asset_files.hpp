@@ -21,6 +21,11 @@ void setAssetDir(std::string dir);
 // Full path of the named asset, or "" (logged) when the name is refused.
 [[nodiscard]] std::string assetPath(const std::string& name);
 
+// How a name that is a folder where a file should be is told, by the game and the asset
+// check alike.
+inline constexpr const char* kFolderNotFile = "a folder, not a file";
+[[nodiscard]] bool isFolder(const std::string& path);
+
 // The whole file. A refused name, a missing or an unreadable file logs one line naming the
 // file and the fault and gives nothing, so callers only report faults of the contents.
 [[nodiscard]] std::optional<std::string> readAssetFile(const std::string& name);

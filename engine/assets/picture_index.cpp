@@ -5,11 +5,16 @@
 #include <sstream>
 
 #include "engine/assets/asset_files.hpp"
+#include "engine/assets/png_header.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/quoted.hpp"
 
 namespace engine {
 
 namespace {
+
+// What the generator writes first; older indexes stop after "bytes".
+constexpr std::string_view kHeader = "name\twidth\theight\tbytes";
 
 // Where a picture's box fits: inside the picture, empty on both axes or on neither.
 bool fits(const PixelBox& b, Size whole) {
@@ -24,40 +29,56 @@ std::optional<std::string> readLine(const std::string& line, std::string& name, 
     double width = 0, height = 0;
     if (!std::getline(fields, name, '\t') || name.empty() || !(fields >> width >> height >> entry.bytes))
         return "not a name, a width, a height and a length";
-    if (width < 1 || height < 1) return "a size below one pixel";
+    if (!(width >= 1 && height >= 1)) return "a size below one pixel";
+    if (width > kMaxPngSide || height > kMaxPngSide)
+        return "a size beyond " + std::to_string(kMaxPngSide) + " pixels";
     entry.size = {float(width), float(height)};
     if ((fields >> std::ws).eof()) return std::nullopt;  // written before pictures were cut
     PixelBox box;
     if (!(fields >> box.x >> box.y >> box.width >> box.height) || !(fields >> std::ws).eof() ||
         !fits(box, entry.size))
-        return "a box that does not fit the picture (" + name + " kept whole)";
+        return "a box that does not fit the picture (" + shortened(name) + " kept whole)";
     entry.kept = box;
     return std::nullopt;
 }
 
 }  // namespace
 
-PictureIndex readPictureIndex(const std::string& dir) {
+std::string PictureIndexFaults::describe() const {
+    if (badLines == 0) return "";
+    return std::to_string(badLines) + " bad line(s), the first is line " + std::to_string(firstLine) + ": " +
+           first;
+}
+
+PictureIndex parsePictureIndex(std::string_view text, PictureIndexFaults& faults) {
     PictureIndex index;
-    std::ifstream in(dir + "/" + kPictureIndexFile);
-    if (!in) return index;
-    std::string line, firstFault;
-    std::getline(in, line);  // the header
-    int bad = 0, lineNo = 1, firstBad = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
+    const auto note = [&faults](int lineNo, std::string fault) {
+        if (faults.badLines++ > 0) return;
+        faults.firstLine = lineNo;
+        faults.first = std::move(fault);
+    };
+    std::istringstream in{std::string(text)};
+    std::string line;
+    if (std::getline(in, line) && line.rfind(kHeader, 0) != 0)
+        note(1, "not the header (name, width, height, bytes, then the box)");
+    for (int lineNo = 2; std::getline(in, line); ++lineNo) {
         std::string name;
         IndexedPicture entry;
         const std::optional<std::string> fault = readLine(line, name, entry);
         if (entry.size.width >= 1) index[name] = entry;
-        if (fault && bad++ == 0) {
-            firstBad = lineNo;
-            firstFault = *fault;
-        }
+        if (fault) note(lineNo, *fault);
     }
-    if (bad > 0)
-        log(std::string(kPictureIndexFile) + ": " + std::to_string(bad) + " bad line(s), the first is line " +
-            std::to_string(firstBad) + ": " + firstFault);
+    return index;
+}
+
+PictureIndex readPictureIndex(const std::string& dir) {
+    std::ifstream in(dir + "/" + kPictureIndexFile, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    PictureIndexFaults faults;
+    PictureIndex index = parsePictureIndex(text.str(), faults);
+    if (faults.badLines > 0) log(std::string(kPictureIndexFile) + ": " + faults.describe());
     return index;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/math.hpp"
@@ -26,8 +27,21 @@ struct IndexedPicture {
 };
 using PictureIndex = std::unordered_map<std::string, IndexedPicture>;
 
-// The index in `dir`: empty when there is none. Bad lines are left out (a bad box alone
-// keeps the whole picture), told in one line naming the first and its fault.
+// The lines of an index that could not be used: how many, and the first with its fault.
+struct PictureIndexFaults {
+    int badLines = 0;
+    int firstLine = 0;
+    std::string first;
+    // "3 bad line(s), the first is line 2: ..."; "" when there are none.
+    [[nodiscard]] std::string describe() const;
+};
+
+// An index's text. The first line is the header; bad lines are left out (a line with a good
+// size and a bad box gives the size and keeps the whole picture) and counted in `faults`.
+[[nodiscard]] PictureIndex parsePictureIndex(std::string_view text, PictureIndexFaults& faults);
+
+// The index in `dir`: empty when there is none. Its bad lines are told in one log line
+// naming the first and its fault.
 [[nodiscard]] PictureIndex readPictureIndex(const std::string& dir);
 
 // What the index of the asset folder tells a picture loader, read once when it is made.

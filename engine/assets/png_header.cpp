@@ -11,8 +11,6 @@ namespace {
 
 // Signature (8), IHDR length (4), "IHDR" (4), width (4), height (4).
 constexpr std::size_t kHeaderBytes = 24;
-// Beyond this a picture is a broken file, not art: refuse before allocating for it.
-constexpr std::uint32_t kMaxSide = 8192;
 
 std::uint32_t bigEndian32(std::string_view b, std::size_t at) {
     return (std::uint32_t(std::uint8_t(b[at])) << 24) | (std::uint32_t(std::uint8_t(b[at + 1])) << 16) |
@@ -41,7 +39,7 @@ std::optional<Size> pngHeaderSize(std::string_view b, const std::string& what) {
         return std::nullopt;
     }
     const std::uint32_t w = bigEndian32(b, 16), h = bigEndian32(b, 20);
-    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) {
+    if (w == 0 || h == 0 || w > kMaxPngSide || h > kMaxPngSide) {
         pictureFault(what, "bad PNG size " + std::to_string(w) + "x" + std::to_string(h));
         return std::nullopt;
     }
@@ -51,6 +49,10 @@ std::optional<Size> pngHeaderSize(std::string_view b, const std::string& what) {
 std::optional<Size> probePngFile(const std::string& name) {
     const std::string path = assetPath(name);
     if (path.empty()) return std::nullopt;
+    if (isFolder(path)) {
+        pictureFault(name, std::string(kFolderNotFile) + " (" + path + ")");
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         pictureFault(name, "missing (" + path + ")");

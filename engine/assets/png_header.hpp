@@ -2,6 +2,7 @@
 // picture loader (libpng's on the desktop, the browser's).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,9 @@
 #include "engine/core/math.hpp"
 
 namespace engine {
+
+// Beyond this a picture is a broken file, not art: refused before allocating for it.
+inline constexpr std::uint32_t kMaxPngSide = 8192;
 
 // The size in a PNG's header; `what` names the file in the log line on a fault.
 std::optional<Size> pngHeaderSize(std::string_view headerBytes, const std::string& what);

@@ -1,6 +1,7 @@
 #include "engine/core/atlas_pages.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -70,6 +71,27 @@ std::vector<std::uint32_t> withBorder(const std::uint32_t* pixels, int width, in
         std::fill(to, to + border, row[0]);
         std::copy(row, row + width, to + border);
         std::fill(to + border + width, to + w, row[width - 1]);
+    }
+    return out;
+}
+
+PixelBox texelsReached(const Rect& source, int width, int height) {
+    const int x0 = std::clamp(int(std::floor(source.minX())), 0, std::max(0, width - 1));
+    const int y0 = std::clamp(int(std::floor(source.minY())), 0, std::max(0, height - 1));
+    const int x1 = std::clamp(int(std::ceil(source.maxX())), x0 + 1, std::max(x0 + 1, width));
+    const int y1 = std::clamp(int(std::ceil(source.maxY())), y0 + 1, std::max(y0 + 1, height));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Image texelsIn(const Image& img, const PixelBox& box) {
+    Image out;
+    if (box.x < 0 || box.y < 0 || box.x + box.width > img.width || box.y + box.height > img.height) return out;
+    out.width = box.width;
+    out.height = box.height;
+    out.argb.reserve(std::size_t(box.width) * std::size_t(box.height));
+    for (int y = box.y; y < box.y + box.height; ++y) {
+        const auto row = img.argb.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(img.width) + std::size_t(box.x));
+        out.argb.insert(out.argb.end(), row, row + box.width);
     }
     return out;
 }

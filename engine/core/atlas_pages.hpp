@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/math.hpp"
+#include "engine/core/picture.hpp"
 #include "engine/core/shelf_packer.hpp"
 
 namespace engine {
@@ -63,5 +65,14 @@ private:
 // `pixels` (rows of `width` words) with `border` words around, each a copy of the nearest
 // edge word.
 [[nodiscard]] std::vector<std::uint32_t> withBorder(const std::uint32_t* pixels, int width, int height, int border);
+
+// A quad showing a part of a picture (a skeleton's part on its page, a sprite frame on a
+// sheet) is drawn from a copy of that part's texels alone, uploaded with its own border, so
+// that filtering at the part's edges reads its own edge colours, as the software renderer
+// pads a part, not its neighbours on the picture. The whole texels a quad's source (image
+// pixels) reaches, within the image, as the software renderer takes them:
+[[nodiscard]] PixelBox texelsReached(const Rect& source, int width, int height);
+// Those texels of the image, as an image of their own.
+[[nodiscard]] Image texelsIn(const Image& img, const PixelBox& box);
 
 }  // namespace engine

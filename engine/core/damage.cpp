@@ -67,7 +67,7 @@ bool sameQuad(const DrawList& a, const DrawQuad& qa, const DrawList& b, const Dr
     if (qa.image != qb.image || qa.picture != qb.picture || !(qa.source == qb.source) ||
         !(qa.size == qb.size) || !sameTransform(qa.transform, qb.transform) ||
         !sameColor(qa.tint, qb.tint) || qa.additive != qb.additive || qa.flipX != qb.flipX ||
-        qa.flipY != qb.flipY)
+        qa.flipY != qb.flipY || qa.onKeptPixels != qb.onKeptPixels)
         return false;
     const std::vector<Rect>* ca = clipOf(a, qa);
     const std::vector<Rect>* cb = clipOf(b, qb);
@@ -133,7 +133,7 @@ void restrictTo(const DrawList& frame, const std::vector<Rect>& areas, DrawList&
     for (const DrawQuad& q : frame.quads) {
         const std::vector<Rect>* own = clipOf(frame, q);
         if (own) out.pushClip(*own);
-        out.add(q);
+        out.add(q);  // already on its picture's kept pixels: not moved again
         if (own) out.popClip();
     }
     out.popClip();

@@ -47,6 +47,7 @@ bool DrawList::cutToKept(DrawQuad& q, const PixelBox& box) {
     m.ty = float(double(m.b) * lx + double(m.d) * ly + double(m.ty));
     q.size = {right - left, bottom - top};
     q.source = Rect(x0 - float(box.x), y0 - float(box.y), x1 - x0, y1 - y0);
+    q.onKeptPixels = true;
     return true;
 }
 

@@ -19,7 +19,8 @@ struct Color {
 // A textured quad: the image's pixel rectangle `source` (x, y, w, h; y down in the image)
 // mapped onto the unit square's image under `transform`: local (0,0)-(w,h) in points, where
 // local y goes up, so the image's top row lands at local y = h. Makers give the source in
-// the whole picture's pixels; DrawList::add moves it into the pixels a cut picture keeps.
+// the whole picture's pixels; DrawList::add moves it into the pixels a cut picture keeps,
+// once: a quad taken from another list (a repaint through boxes) is already there.
 struct DrawQuad {
     const Image* image = nullptr;  // null: a solid `tint` rectangle
     Rect source;                   // in image pixels
@@ -30,6 +31,7 @@ struct DrawQuad {
     bool flipX = false, flipY = false;
     int clip = -1;                 // index into DrawList::clips, -1 for none
     const Picture* picture = nullptr;  // the sprite's picture, when the quad shows one
+    bool onKeptPixels = false;         // `source` is in the picture's kept pixels already
 };
 
 class DrawList {
@@ -37,7 +39,7 @@ public:
     void clear() { quads.clear(); clips.clear(); clipStack_.clear(); held_.clear(); }
     // A quad of a picture cut to a box shows only what lies in the box (nothing: not added).
     void add(DrawQuad q) {
-        if (q.picture && q.picture->kept && !cutToKept(q, *q.picture->kept)) return;
+        if (q.picture && q.picture->kept && !q.onKeptPixels && !cutToKept(q, *q.picture->kept)) return;
         q.clip = clipStack_.empty() ? -1 : clipStack_.back();
         if (q.picture) held_.emplace_back(q.picture);
         quads.push_back(q);

@@ -1,6 +1,7 @@
 #include "engine/particles/particle_config.hpp"
 
 #include <cmath>
+#include <unordered_set>
 
 #include <pugixml.hpp>
 
@@ -67,11 +68,13 @@ std::optional<ParticleConfig> readParticleConfig(std::string_view text,
     }
     ParticleConfig config;
     FaultList faults = particleFaults(fileName);
+    std::unordered_set<std::string> given;
     pugi::xml_node n = dict.first_child();
     if (n && n.type() != pugi::node_element) n = nextElement(n);
     for (; n; n = nextElement(n)) {
         if (std::string_view(n.name()) != "key") continue;
         const std::string key = n.child_value();
+        given.insert(key);
         const pugi::xml_node value = nextElement(n);
         if (!value || std::string_view(value.name()) == "key") {
             faults.add(key + " has no value");
@@ -80,6 +83,7 @@ std::optional<ParticleConfig> readParticleConfig(std::string_view text,
         n = value;
         assignParticleKey(config, key, readValue(value), faults);
     }
+    noteLeftOutKeys(config, [&given](const std::string& key) { return given.count(key) > 0; }, faults);
     faults.report("defaults kept");
     return config;
 }

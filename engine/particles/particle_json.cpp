@@ -43,6 +43,7 @@ std::optional<ParticleConfig> readParticleJson(std::string_view text, const std:
     ParticleConfig config;
     FaultList faults = particleFaults(fileName);
     for (const auto& [key, value] : doc.items()) assignParticleKey(config, key, valueOf(value), faults);
+    noteLeftOutKeys(config, [&doc](const std::string& key) { return doc.contains(key); }, faults);
     faults.report("defaults kept");
     return config;
 }

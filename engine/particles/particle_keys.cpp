@@ -125,6 +125,24 @@ void assignParticleKey(ParticleConfig& config, const std::string& key, const Par
     if (entry != table.end()) assign(key, value, entry->second(config), faults);
 }
 
+void noteLeftOutKeys(const ParticleConfig& config, const std::function<bool(const std::string& key)>& given,
+                     FaultList& faults) {
+    static const char* const kShownKeys[] = {
+        "maxParticles",     "duration",         "particleLifespan", "angle",
+        "speed",            "startParticleSize", "startColorRed",    "startColorGreen",
+        "startColorBlue",   "startColorAlpha",  "finishColorRed",   "finishColorGreen",
+        "finishColorBlue",  "finishColorAlpha", "textureFileName",
+    };
+    constexpr int kRadiusMode = 1;
+    std::string leftOut;
+    const auto check = [&](const char* key) {
+        if (!given(key)) leftOut += (leftOut.empty() ? "" : ", ") + std::string(key);
+    };
+    for (const char* key : kShownKeys) check(key);
+    if (config.emitterType == kRadiusMode) check("maxRadius");  // else they all start at the centre
+    if (!leftOut.empty()) faults.add("leaves out " + leftOut);
+}
+
 void forEachParticleKey(const ParticleConfig& config,
                         const std::function<void(const std::string& key, const ParticleValue& value)>& visit) {
     auto& readable = const_cast<ParticleConfig&>(config);  // the targets are only read

@@ -27,6 +27,12 @@ using ParticleValue = std::variant<std::monostate, double, bool, std::string>;
 void assignParticleKey(ParticleConfig& config, const std::string& key, const ParticleValue& value,
                        FaultList& faults);
 
+// Adds one fault naming the keys a file leaves out whose default is a guess, not a neutral
+// nothing: without them it shows other than its author saw (a hundred particles, emitting for
+// ever, no picture, white). `given` says whether the file has a key, whatever its value.
+void noteLeftOutKeys(const ParticleConfig& config, const std::function<bool(const std::string& key)>& given,
+                     FaultList& faults);
+
 // Every known key with its value in `config`.
 void forEachParticleKey(const ParticleConfig& config,
                         const std::function<void(const std::string& key, const ParticleValue& value)>& visit);

@@ -53,7 +53,33 @@ bool writeAll(int fd, const std::string& text) {
 
 }  // namespace
 
-FileSettings::FileSettings(std::filesystem::path file) : file_(std::move(file)) { load(); }
+SettingsText parseSettingsText(std::string_view text) {
+    SettingsText out;
+    int lineNo = 0;
+    while (!text.empty()) {
+        ++lineNo;
+        const auto end = text.find('\n');
+        const std::string line(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty()) continue;
+        std::string key;
+        int value = 0;
+        if (const char* fault = lineFault(line, key, value)) {
+            if (out.badLines++ == 0) out.firstFault = "line " + std::to_string(lineNo) + ": " + fault;
+            continue;
+        }
+        out.values[key] = value;
+    }
+    return out;
+}
+
+std::string settingsText(const std::map<std::string, int>& values) {
+    std::string text;
+    for (const auto& [key, value] : values) text += key + "=" + std::to_string(value) + "\n";
+    return text;
+}
+
+FileSettings::FileSettings(std::filesystem::path file) : file_(std::move(file)) {}
 
 std::filesystem::path FileSettings::defaultPath() {
     std::filesystem::path base;
@@ -71,7 +97,9 @@ std::filesystem::path FileSettings::defaultPath() {
     return base / kAppFolder / kFileName;
 }
 
-void FileSettings::load() {
+void FileSettings::loadOnce() const {
+    if (loaded_) return;
+    loaded_ = true;
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
     std::ifstream in(file_, std::ios::binary);
@@ -82,28 +110,22 @@ void FileSettings::load() {
         dirty_ = true;
         return;
     }
-    std::string line, firstFault;
-    int lineNo = 0, badLines = 0;
-    while (std::getline(text, line)) {
-        ++lineNo;
-        if (line.empty()) continue;
-        std::string key;
-        int value = 0;
-        if (const char* fault = lineFault(line, key, value)) {
-            if (badLines++ == 0) firstFault = "line " + std::to_string(lineNo) + ": " + fault;
-            continue;
-        }
-        values_[key] = value;
-    }
-    if (badLines == 0) return;
+    SettingsText read = parseSettingsText(text.str());
+    values_ = std::move(read.values);
+    if (read.badLines == 0) return;
     const std::string more =
-        badLines > 1 ? " (and " + std::to_string(badLines - 1) + " more bad lines)" : "";
-    log("settings " + file_.string() + ": corrupt, " + firstFault + more +
-        "; it will be replaced");
+        read.badLines > 1 ? " (and " + std::to_string(read.badLines - 1) + " more bad lines)" : "";
+    log("settings " + file_.string() + ": corrupt, " + read.firstFault + more + "; it will be replaced");
     dirty_ = true;
 }
 
+std::map<std::string, int> FileSettings::values() const {
+    loadOnce();
+    return values_;
+}
+
 void FileSettings::setInteger(const std::string& key, int value) {
+    loadOnce();
     if (!storableKey(key)) {
         log("settings " + file_.string() + ": key \"" + key + "\" cannot be stored");
         return;
@@ -115,6 +137,7 @@ void FileSettings::setInteger(const std::string& key, int value) {
 }
 
 void FileSettings::flush() {
+    loadOnce();
     if (dirty_ && write()) dirty_ = false;
     if (onFlush) onFlush();
 }
@@ -127,8 +150,7 @@ bool FileSettings::write() const {
         log("settings " + folder.string() + ": cannot create the folder: " + ec.message());
         return false;
     }
-    std::string text;
-    for (const auto& [key, value] : values_) text += key + "=" + std::to_string(value) + "\n";
+    const std::string text = settingsText(values_);
 
     auto temp = file_;
     temp += kTempSuffix;

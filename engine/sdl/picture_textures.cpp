@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/argb.hpp"
+#include "engine/core/atlas_pages.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/picture.hpp"
 
@@ -24,22 +25,50 @@ TexturePlace PictureTextures::textureFor(const Picture& picture, SDL_Renderer* r
     if (auto it = textures_.find(&picture); it != textures_.end()) return it->second.place;
     const Image& img = picture.image();
     if (img.width <= 0 || img.height <= 0) return {};
-    std::optional<Entry> entry;
-    if (share_) {
-        if (const auto spot = atlas_.add(img, renderer)) {
-            const float page = float(spot->pageSide);
-            const Rect area(spot->origin.x, spot->origin.y, float(img.width), float(img.height));
-            entry = Entry{{spot->page, {page, page}, area}, spot};
-        }
-    }
-    if (!entry) entry = ownTexture(img, renderer);
+    const std::optional<Entry> entry = upload(img, renderer);
     if (!entry) {
         log("window: cannot make a texture of " + picture.name + " (" + SDL_GetError() + ")");
         return {};
     }
     textures_[&picture] = *entry;
-    PictureCache::get().uploaded(picture);
+    // A picture drawn by parts keeps its decoded copy: each new part is cut from it.
+    if (parts_.find(&picture) == parts_.end()) PictureCache::get().uploaded(picture);
     return entry->place;
+}
+
+TexturePlace PictureTextures::textureFor(const Picture& picture, const Rect& part, SDL_Renderer* renderer) {
+    // The picture's pixels, known without decoding them.
+    const float w = picture.kept ? float(picture.kept->width) : picture.size.width;
+    const float h = picture.kept ? float(picture.kept->height) : picture.size.height;
+    if (part.minX() <= 0 && part.minY() <= 0 && part.maxX() >= w && part.maxY() >= h)
+        return textureFor(picture, renderer);
+    std::vector<std::pair<PixelBox, Entry>>& known = parts_[&picture];
+    const Image& img = picture.image();
+    if (img.width <= 0 || img.height <= 0) return {};
+    const PixelBox texels = texelsReached(part, img.width, img.height);
+    for (const auto& [box, entry] : known)
+        if (box == texels) return entry.place;
+    std::optional<Entry> entry = upload(texelsIn(img, texels), renderer);
+    if (!entry) {
+        log("window: cannot make a texture of a part of " + picture.name + " (" + SDL_GetError() + ")");
+        return {};
+    }
+    // The part's texels at its place; the picture's origin where it would lie.
+    entry->place.area = Rect(entry->place.area.minX() - float(texels.x), entry->place.area.minY() - float(texels.y),
+                             float(img.width), float(img.height));
+    known.emplace_back(texels, *entry);
+    return entry->place;
+}
+
+std::optional<PictureTextures::Entry> PictureTextures::upload(const Image& img, SDL_Renderer* renderer) {
+    if (share_) {
+        if (const auto spot = atlas_.add(img, renderer)) {
+            const float page = float(spot->pageSide);
+            const Rect area(spot->origin.x, spot->origin.y, float(img.width), float(img.height));
+            return Entry{{spot->page, {page, page}, area}, spot};
+        }
+    }
+    return ownTexture(img, renderer);
 }
 
 std::optional<PictureTextures::Entry> PictureTextures::ownTexture(const Image& img, SDL_Renderer* renderer) const {
@@ -53,20 +82,32 @@ std::optional<PictureTextures::Entry> PictureTextures::ownTexture(const Image& i
     return Entry{{handle, size, Rect(0, 0, size.width, size.height)}, std::nullopt};
 }
 
-void PictureTextures::drop(const Picture& picture) {
-    const auto it = textures_.find(&picture);
-    if (it == textures_.end()) return;
-    if (it->second.spot)
-        atlas_.remove(*it->second.spot);
+void PictureTextures::release(const Entry& entry) {
+    if (entry.spot)
+        atlas_.remove(*entry.spot);
     else
-        SDL_DestroyTexture(it->second.place.texture);
-    textures_.erase(it);
+        SDL_DestroyTexture(entry.place.texture);
+}
+
+void PictureTextures::drop(const Picture& picture) {
+    if (const auto it = textures_.find(&picture); it != textures_.end()) {
+        release(it->second);
+        textures_.erase(it);
+    }
+    if (const auto it = parts_.find(&picture); it != parts_.end()) {
+        for (const auto& [box, entry] : it->second) release(entry);
+        parts_.erase(it);
+    }
 }
 
 void PictureTextures::clear() {
     for (auto& [picture, entry] : textures_)
         if (!entry.spot) SDL_DestroyTexture(entry.place.texture);
+    for (auto& [picture, entries] : parts_)
+        for (const auto& [box, entry] : entries)
+            if (!entry.spot) SDL_DestroyTexture(entry.place.texture);
     textures_.clear();
+    parts_.clear();
     atlas_.clear();
 }
 

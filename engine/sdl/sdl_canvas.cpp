@@ -353,7 +353,7 @@ void SdlCanvas::drawQuad(const DrawQuad& q, const std::vector<Rect>* clip) {
         const Size size{float(q.image->width), float(q.image->height)};
         at = {textureFor(*q.image), size, Rect(0, 0, size.width, size.height)};
     } else if (q.picture) {
-        at = pictures_.textureFor(*q.picture, renderer_);
+        at = pictures_.textureFor(*q.picture, q.source, renderer_);
     }
     SDL_Texture* tex = at.texture;
     if ((q.image || q.picture) && !tex) return;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/atlas_pages.hpp"
@@ -117,6 +118,11 @@ struct GlAtlasSpot : RendererSlot::Data {
     GlAtlasSpot(std::shared_ptr<GlAtlas> a, AtlasPages::Spot s) : atlas(std::move(a)), spot(s) {}
     ~GlAtlasSpot() override { atlas->remove(spot); }
 };
+// An image's textures: the whole image's, and one for each part of it drawn.
+struct GlImageTextures : RendererSlot::Data {
+    std::unique_ptr<RendererSlot::Data> whole;
+    std::vector<std::pair<PixelBox, std::unique_ptr<RendererSlot::Data>>> parts;
+};
 
 GLuint compile(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
@@ -206,22 +212,46 @@ struct WebGlRenderer::Impl {
         glEnable(GL_BLEND);
     }
 
-    TexturePlace textureFor(const Image& img) {
-        RendererSlot::Data* known = img.renderer.data.get();
-        if (auto* s = dynamic_cast<GlAtlasSpot*>(known)) return s->atlas->place(s->spot);
-        if (auto* t = dynamic_cast<GlTexture*>(known)) return {t->id, float(t->width), float(t->height), 0, 0};
+    // The texels of `source` (image pixels): the image's place, or a part's own (see
+    // texelsReached), uploaded on first use.
+    TexturePlace textureFor(const Image& img, const Rect& source) {
+        auto* kept = dynamic_cast<GlImageTextures*>(img.renderer.data.get());
+        if (!kept) {
+            img.renderer.data = std::make_unique<GlImageTextures>();
+            kept = static_cast<GlImageTextures*>(img.renderer.data.get());
+        }
+        const PixelBox texels = texelsReached(source, img.width, img.height);
+        if (texels == PixelBox{0, 0, img.width, img.height}) {
+            if (!kept->whole) kept->whole = upload(img);
+            return placeOf(*kept->whole);
+        }
+        for (const auto& [box, part] : kept->parts)
+            if (box == texels) return partPlace(*part, box);
+        kept->parts.emplace_back(texels, upload(texelsIn(img, texels)));
+        return partPlace(*kept->parts.back().second, texels);
+    }
+
+    std::unique_ptr<RendererSlot::Data> upload(const Image& img) {
         if (atlas)
-            if (const auto spot = atlas->add(img)) {
-                img.renderer.data = std::make_unique<GlAtlasSpot>(atlas, *spot);
-                return atlas->place(*spot);
-            }
+            if (const auto spot = atlas->add(img)) return std::make_unique<GlAtlasSpot>(atlas, *spot);
         auto t = std::make_unique<GlTexture>();
         t->id = makeTexture(img.width, img.height, img.argb.data());
         t->width = img.width;
         t->height = img.height;
-        const TexturePlace place{t->id, float(img.width), float(img.height), 0, 0};
-        img.renderer.data = std::move(t);
-        return place;
+        return t;
+    }
+
+    static TexturePlace placeOf(const RendererSlot::Data& d) {
+        if (const auto* s = dynamic_cast<const GlAtlasSpot*>(&d)) return s->atlas->place(s->spot);
+        const auto& t = static_cast<const GlTexture&>(d);
+        return {t.id, float(t.width), float(t.height), 0, 0};
+    }
+    // Where the image's top left texel would lie for a part uploaded alone.
+    static TexturePlace partPlace(const RendererSlot::Data& d, const PixelBox& box) {
+        TexturePlace at = placeOf(d);
+        at.x -= float(box.x);
+        at.y -= float(box.y);
+        return at;
     }
 
     void present(const DrawList& list) {
@@ -242,7 +272,7 @@ struct WebGlRenderer::Impl {
     void add(const DrawQuad& q, const std::vector<Rect>* clip) {
         if (q.tint.a == 0 || q.size.width <= 0 || q.size.height <= 0) return;
         if (q.image && (q.image->width <= 0 || q.image->height <= 0)) return;
-        const TexturePlace at = q.image ? textureFor(*q.image) : TexturePlace{white};
+        const TexturePlace at = q.image ? textureFor(*q.image, q.source) : TexturePlace{white};
         const GLuint texture = at.id;
         if (texture != batchTexture || q.additive != batchAdditive || clip != batchClip ||
             batch.size() >= std::size_t(kMaxBatchQuads) * 4) {

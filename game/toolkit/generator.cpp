@@ -1,5 +1,6 @@
 #include "game/toolkit/generator.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -7,6 +8,19 @@
 
 using engine::ActionPtr;
 using engine::Vec2;
+
+namespace {
+// Never destroyed: a scene freed at exit may still hold hands.
+std::vector<const HintHand*>& handsInBeing() {
+    static auto* hands = new std::vector<const HintHand*>;
+    return *hands;
+}
+}  // namespace
+
+HintHand::HintHand() { handsInBeing().push_back(this); }
+HintHand::HintHand(const std::string& file) : Sprite(file) { handsInBeing().push_back(this); }
+HintHand::~HintHand() { std::erase(handsInBeing(), this); }
+const std::vector<const HintHand*>& HintHand::all() { return handsInBeing(); }
 
 namespace {
 // Where a new sprite waits until its caller places it, and where a hint hand waits until its

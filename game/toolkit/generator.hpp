@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
@@ -13,7 +14,17 @@ enum class HintKind { Move, DoubleMove, Scale, Jump };
 // it shows, in its parent's coordinates, for tests and the autoplay.
 class HintHand : public engine::Sprite {
 public:
-    using engine::Sprite::Sprite;
+    HintHand();
+    explicit HintHand(const std::string& file);
+    ~HintHand() override;
+    HintHand(const HintHand&) = delete;
+    HintHand& operator=(const HintHand&) = delete;
+
+    // Every hand in being, in the order they were made, wherever they are (a removed hand
+    // leaves when it is freed): the autoplay looks for the one shown every frame, without
+    // walking the whole scene.
+    [[nodiscard]] static const std::vector<const HintHand*>& all();
+
     HintKind kind = HintKind::Move;
     engine::Vec2 from, via, to;
 };

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include <unistd.h>
 
 #include "art/asset_check.hpp"
 #include "art/manifest.hpp"
+#include "engine/assets/asset_files.hpp"
+#include "engine/assets/png_header.hpp"
+#include "engine/core/log.hpp"
 
 namespace {
 
@@ -53,7 +57,9 @@ TEST_F(AssetCheckFolder, NamesEachBrokenFileAndEveryAbsentOne) {
         {"loading.png", goodPng, true},  // the page of loading.atlas
         {"LvlTick.png", "not a picture at all", false},
         {"Indication.png", goodPng.substr(0, 12), false},  // cut short inside the header
-        {"ToolFin_5.plist", "<plist><dict><key>duration</key><real>1</real></dict></plist>", true},
+        {"ToolFin_5.plist", generated("ToolFin_5.plist"), true},
+        // read, but shown otherwise than its author saw: a hundred particles, no picture
+        {"TethBrshPar.plist", "<plist><dict><key>duration</key><real>1</real></dict></plist>", false},
         {"S1RtnDstPar.plist", "<plist><dict><key>duration", false},
         {"loading.json", R"({"bones":[{"name":"root"}]})", true},
         {"girl_1.json", R"({"bones":[)", false},
@@ -70,6 +76,7 @@ TEST_F(AssetCheckFolder, NamesEachBrokenFileAndEveryAbsentOne) {
         EXPECT_EQ(contains(report.unreadable, std::string(c.name) + ":"), !c.readable) << c.name;
         EXPECT_FALSE(contains(report.missing, c.name)) << c.name;
     }
+    EXPECT_TRUE(contains(report.unreadable, "TethBrshPar.plist: leaves out maxParticles, particleLifespan"));
     EXPECT_TRUE(contains(report.missing, "Char1Sit.png"));
     const auto names = art::expectedAssetNames();
     const bool withSounds = std::find(names.begin(), names.end(), "BGSound.mp3") != names.end();
@@ -128,6 +135,80 @@ TEST_F(AssetCheckFolder, FilesCutShortAreNamedWithTheirFault) {
     }
     for (const char* whole : kWhole)
         EXPECT_FALSE(contains(report.unreadable, std::string(whole) + ":")) << whole;
+}
+
+// A folder where a file should be is told in the same words by the check and by the game's
+// readers (the picture's size probe and the file reader).
+TEST_F(AssetCheckFolder, AFolderInPlaceOfAFileIsToldAlikeByTheCheckAndTheGame) {
+    for (const char* name : {"Chair.png", "S1RtnDstPar.plist", "girl_1.json"})
+        std::filesystem::create_directories(dir / name);
+    const auto report = art::checkAssets(dir);
+    engine::setAssetDir(dir.string());
+    const struct {
+        const char* name;
+        bool probed;  // a picture: its size is probed from its header first
+    } cases[] = {{"Chair.png", true}, {"S1RtnDstPar.plist", false}, {"girl_1.json", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(contains(report.unreadable, std::string(c.name) + ": " + engine::kFolderNotFile));
+        EXPECT_FALSE(contains(report.missing, c.name));
+        engine::LogCollector log;
+        if (c.probed) {
+            EXPECT_FALSE(engine::probePngFile(c.name));
+        }
+        EXPECT_FALSE(engine::readAssetFile(c.name));
+        const auto lines = log.take();
+        ASSERT_EQ(lines.size(), c.probed ? 2u : 1u);
+        for (const auto& line : lines) {
+            EXPECT_NE(line.find(std::string(c.name) + ": " + engine::kFolderNotFile), std::string::npos) << line;
+        }
+    }
+    engine::setAssetDir("");
+}
+
+// The size index is optional, but one that is there is read as the game reads it: every
+// fault the game would log is named, with its line.
+TEST_F(AssetCheckFolder, TheSizeIndexIsReadAsTheGameReadsIt) {
+    const std::string good = generated("picture-sizes.tsv");
+    ASSERT_FALSE(good.empty());
+    std::mt19937 random(23);
+    std::string noise(20000, '\0');
+    for (char& byte : noise) byte = char(random());
+    const int lines = int(std::count(good.begin(), good.end(), '\n'));
+    const struct {
+        const char* what;
+        std::string text;  // "": no index
+        std::string says;  // "": not named
+    } cases[] = {
+        {"none", "", ""},
+        {"the generated one", good, ""},
+        {"the header alone", good.substr(0, good.find('\n') + 1), ""},
+        {"a junk line", good + "junk\n", "picture-sizes.tsv: 1 bad line(s), the first is line " +
+                                              std::to_string(lines + 1) + ": not a name, a width"},
+        {"a huge size", good + "huge.png\t9000\t10\t5\n", "a size beyond 8192 pixels"},
+        {"random bytes", noise, "picture-sizes.tsv: "},
+        {"random bytes", noise, "the first is line 1: not the header"},
+        {"no header", good.substr(good.find('\n') + 1), "the first is line 1: not the header"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir / "picture-sizes.tsv");
+        if (!c.text.empty()) write("picture-sizes.tsv", c.text);
+        const auto report = art::checkAssets(dir);
+        std::string line;
+        for (const auto& u : report.unreadable)
+            if (u.rfind("picture-sizes.tsv:", 0) == 0) line = u;
+        if (c.says.empty()) {
+            EXPECT_EQ(line, "");
+        } else {
+            EXPECT_NE(line.find(c.says), std::string::npos) << line;
+            EXPECT_LT(line.size(), 300u) << line;
+        }
+        EXPECT_FALSE(contains(report.missing, "picture-sizes.tsv"));
+    }
+    std::filesystem::remove(dir / "picture-sizes.tsv");
+    std::filesystem::create_directories(dir / "picture-sizes.tsv");
+    EXPECT_TRUE(contains(art::checkAssets(dir).unreadable, std::string("picture-sizes.tsv: ") + engine::kFolderNotFile));
 }
 
 TEST(AssetCheck, ExtraNamesAreCheckedToo) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core_support.hpp"
 #include "engine/assets/format_readers.hpp"
 #include "engine/particles/particle_json.hpp"
@@ -38,13 +40,28 @@ TEST_F(ParticleJsonTest, WhatThePlistSaidComesBackExactly) {
               "<key>rotatePerSecond</key><real>-33.3</real><key>duration</key><real>0.05</real>"),
     };
     for (const std::string& text : files) {
+        logged.clear();
         const auto fromPlist = readParticleConfig(text, "fx.plist");
         ASSERT_TRUE(fromPlist) << text;
+        // These files leave keys out, which the plist reader tells; their JSON form has them all.
+        for (const std::string& line : logged) EXPECT_NE(line.find(": leaves out "), std::string::npos) << line;
+        logged.clear();
+        setLogSink([this](const std::string& l) { logged.push_back(l); });
         const auto fromJson = readParticleJson(writeParticleJson(*fromPlist), "fx.plist");
         ASSERT_TRUE(fromJson) << text;
         EXPECT_EQ(keysOf(*fromJson), keysOf(*fromPlist)) << text;
+        EXPECT_TRUE(logged.empty()) << logged.front();
     }
-    EXPECT_TRUE(logged.empty());
+}
+
+// Every key of the defaults, with the case's own keys over them: a file that leaves nothing
+// out. Anything but an object comes back as it is.
+std::string everyKeyAnd(const char* json) {
+    nlohmann::json keys = nlohmann::json::parse(json, nullptr, false);
+    if (!keys.is_object()) return json;
+    nlohmann::json all = nlohmann::json::parse(writeParticleJson(ParticleConfig{}));
+    all.update(keys);
+    return all.dump();
 }
 
 TEST_F(ParticleJsonTest, BadFilesAreToldOnceAndKeepTheDefaults) {
@@ -66,7 +83,7 @@ TEST_F(ParticleJsonTest, BadFilesAreToldOnceAndKeepTheDefaults) {
         // Each case is another file of the same name: a new listener, who has heard nothing.
         logged.clear();
         setLogSink([this](const std::string& l) { logged.push_back(l); });
-        const auto config = readParticleJson(c.json, "fx.plist");
+        const auto config = readParticleJson(everyKeyAnd(c.json), "fx.plist");
         EXPECT_EQ(config.has_value(), c.config) << c.json;
         EXPECT_EQ(logged, std::string(c.line).empty() ? std::vector<std::string>{}
                                                        : std::vector<std::string>{c.line})
@@ -75,6 +92,25 @@ TEST_F(ParticleJsonTest, BadFilesAreToldOnceAndKeepTheDefaults) {
             EXPECT_EQ(keysOf(*config), keysOf(defaults)) << c.json;
         }
     }
+}
+
+// The JSON form is written with every key; one that lacks some was cut or written by hand,
+// and is told as the plist reader tells a file that leaves them out.
+TEST_F(ParticleJsonTest, KeysLeftOutAreToldAsThePlistReaderTellsThem) {
+    const std::string cut = R"({"maxParticles": 10, "duration": 1, "particleLifespan": 1, "angle": 0,
+        "speed": 5, "startParticleSize": 8, "startColorRed": 1, "startColorGreen": 1, "startColorBlue": 1,
+        "startColorAlpha": 1, "finishColorRed": 1, "finishColorGreen": 1, "finishColorBlue": 1})";
+    const std::string asPlist = plist(
+        "<key>maxParticles</key><real>10</real><key>duration</key><real>1</real>"
+        "<key>particleLifespan</key><real>1</real><key>angle</key><real>0</real><key>speed</key><real>5</real>"
+        "<key>startParticleSize</key><real>8</real><key>startColorRed</key><real>1</real>"
+        "<key>startColorGreen</key><real>1</real><key>startColorBlue</key><real>1</real>"
+        "<key>startColorAlpha</key><real>1</real><key>finishColorRed</key><real>1</real>"
+        "<key>finishColorGreen</key><real>1</real><key>finishColorBlue</key><real>1</real>");
+    ASSERT_TRUE(readParticleJson(cut, "fx.json"));
+    ASSERT_TRUE(readParticleConfig(asPlist, "fx.json"));
+    ASSERT_EQ(logged.size(), 1u) << "the same line twice is told once";
+    EXPECT_EQ(logged[0], "particle file fx.json: leaves out finishColorAlpha, textureFileName (defaults kept)");
 }
 
 TEST_F(ParticleJsonTest, WithoutAReaderTheFileIsToldAndGivesNothing) {

@@ -30,6 +30,20 @@ std::string plist(const Keys& keys) {
 
 std::string real(double v) { return "<real>" + std::to_string(v) + "</real>"; }
 
+// Every key whose absence changes what a file shows, as a designer's file writes them.
+const Keys kEveryShownKey = {
+    {"maxParticles", real(50)},      {"duration", real(-1)},          {"particleLifespan", real(1)},
+    {"angle", real(90)},             {"speed", real(100)},            {"startParticleSize", real(32)},
+    {"startColorRed", real(1)},      {"startColorGreen", real(1)},    {"startColorBlue", real(1)},
+    {"startColorAlpha", real(1)},    {"finishColorRed", real(1)},     {"finishColorGreen", real(1)},
+    {"finishColorBlue", real(1)},    {"finishColorAlpha", real(0)},   {"textureFileName", "<string>star.png</string>"},
+};
+
+Keys operator+(Keys a, const Keys& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // Emits one still particle every half second, each living one second.
 const Keys kSlowStill = {{"maxParticles", real(2)}, {"particleLifespan", real(1)},
                          {"speed", real(0)}, {"startParticleSize", real(10)}};
@@ -86,7 +100,56 @@ TEST_F(ParticleTest, MissingKeysTakeTheirDefaults) {
     EXPECT_FALSE(c->blendAdditive);
     EXPECT_EQ(c->textureFileName, "");
     EXPECT_EQ(c->startColor.a, d.startColor.a);
-    EXPECT_TRUE(logged.empty()) << logged.front();
+    // The defaults are kept, and the keys left out whose defaults change the picture named.
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0],
+              "particle file few.plist: leaves out duration, particleLifespan, angle, speed, startParticleSize, "
+              "startColorRed, startColorGreen, startColorBlue, startColorAlpha, finishColorRed, finishColorGreen, "
+              "finishColorBlue, finishColorAlpha, textureFileName (defaults kept)");
+}
+
+// A file left without a key whose default changes what it shows is named once, with that
+// key; keys with a neutral default (variances, gravity, radius mode's keys in gravity mode)
+// may be left out in silence.
+TEST_F(ParticleTest, EachShownKeyLeftOutIsNamed) {
+    for (std::size_t i = 0; i < kEveryShownKey.size(); ++i) {
+        Keys keys = kEveryShownKey;
+        const std::string key = keys[i].first;
+        keys.erase(keys.begin() + long(i));
+        logged.clear();
+        ASSERT_TRUE(readParticleConfig(plist(keys), "gap.plist"));
+        ASSERT_EQ(logged.size(), 1u) << key;
+        EXPECT_EQ(logged[0], "particle file gap.plist: leaves out " + key + " (defaults kept)");
+    }
+    const struct {
+        const char* what;
+        Keys keys;
+        const char* leftOut;  // "": nothing told
+    } cases[] = {
+        {"every shown key", kEveryShownKey, ""},
+        {"radius mode", kEveryShownKey + Keys{{"emitterType", "<integer>1</integer>"}}, "maxRadius"},
+        {"radius mode with its radius",
+         kEveryShownKey + Keys{{"emitterType", "<integer>1</integer>"}, {"maxRadius", real(40)}}, ""},
+        {"a bad value and a gap", Keys(kEveryShownKey.begin() + 1, kEveryShownKey.end()) +
+                                      Keys{{"speed", "<string>fast</string>"}},
+         "maxParticles"},
+    };
+    for (const auto& c : cases) {
+        logged.clear();
+        ASSERT_TRUE(readParticleConfig(plist(c.keys), "case.plist")) << c.what;
+        if (!*c.leftOut) {
+            EXPECT_TRUE(logged.empty()) << c.what << ": " << logged.front();
+            continue;
+        }
+        ASSERT_EQ(logged.size(), 1u) << c.what;
+        EXPECT_NE(logged[0].find(std::string("leaves out ") + c.leftOut + " "), std::string::npos) << logged[0];
+    }
+    // The game tells it once, however often the file is shown.
+    logged.clear();
+    write("shown.plist", plist(Keys(kEveryShownKey.begin(), kEveryShownKey.end() - 1)));
+    for (int shown = 0; shown < 3; ++shown) scene->addChild(ParticleSystem::create("shown.plist"));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0], "particle file shown.plist: leaves out textureFileName (defaults kept)");
 }
 
 TEST_F(ParticleTest, KnownKeysAreReadAndUnknownOnesIgnored) {
@@ -113,12 +176,15 @@ TEST_F(ParticleTest, KnownKeysAreReadAndUnknownOnesIgnored) {
     };
     for (const Case& k : cases) {
         const auto c = readParticleConfig(
-            plist({{"someDesignerKey", "<dict><key>a</key><real>1</real></dict>"}, {k.key, k.element}}),
+            plist(kEveryShownKey + Keys{{"maxRadius", real(10)},
+                                        {"someDesignerKey", "<dict><key>a</key><real>1</real></dict>"},
+                                        {k.key, k.element}}),
             "one.plist");
         ASSERT_TRUE(c) << k.key;
         EXPECT_FLOAT_EQ(static_cast<float>(k.field(*c)), static_cast<float>(k.want)) << k.key;
     }
-    const auto named = readParticleConfig(plist({{"textureFileName", "<string>fx/star.png</string>"}}), "t.plist");
+    const auto named =
+        readParticleConfig(plist(kEveryShownKey + Keys{{"textureFileName", "<string>fx/star.png</string>"}}), "t.plist");
     EXPECT_EQ(named->textureFileName, "fx/star.png");
     EXPECT_TRUE(logged.empty()) << logged.front();
 }

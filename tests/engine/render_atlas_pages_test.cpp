@@ -86,3 +86,34 @@ TEST(AtlasPages, TheBorderRepeatsTheEdgeTexels) {
 }
 
 }  // namespace
+
+// A quad showing a part of a picture is drawn from that part's texels alone: the whole
+// texels its source reaches, within the picture, copied row by row.
+TEST(AtlasPages, APartIsTheWholeTexelsItsSourceReaches) {
+    const struct {
+        const char* what;
+        engine::Rect source;
+        engine::PixelBox texels;
+    } cases[] = {
+        {"whole texels", engine::Rect(2, 1, 3, 2), {2, 1, 3, 2}},
+        {"fractions reach the texels they touch", engine::Rect(1.5f, 0.25f, 2, 1.5f), {1, 0, 3, 2}},
+        {"beyond the picture: cut to it", engine::Rect(-2, 2, 20, 5), {0, 2, 6, 2}},
+        {"the whole picture", engine::Rect(0, 0, 6, 4), {0, 0, 6, 4}},
+        {"thinner than a texel: one", engine::Rect(3.2f, 1.4f, 0.1f, 0.1f), {3, 1, 1, 1}},
+    };
+    engine::Image img;
+    img.width = 6;
+    img.height = 4;
+    for (std::uint32_t i = 0; i < 24; ++i) img.argb.push_back(i);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const engine::PixelBox box = engine::texelsReached(c.source, img.width, img.height);
+        EXPECT_EQ(box, c.texels);
+        const engine::Image part = engine::texelsIn(img, box);
+        ASSERT_EQ(part.width, box.width);
+        ASSERT_EQ(part.height, box.height);
+        for (int y = 0; y < part.height; ++y)
+            for (int x = 0; x < part.width; ++x)
+                EXPECT_EQ(part.argb[std::size_t(y * part.width + x)], std::uint32_t((y + box.y) * 6 + x + box.x));
+    }
+}

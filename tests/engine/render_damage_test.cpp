@@ -134,3 +134,62 @@ TEST(Damage, NearOrOverlappingBoxesJoinAndFarOnesStayApart) {
         EXPECT_EQ(boxes, c.joined);
     }
 }
+
+namespace {
+
+// Pictures of 100 x 80 whose pixels keep only the box 30, 20, 40 x 30.
+class BoxedLoader : public PictureLoader {
+public:
+    std::optional<Size> probe(const std::string&) override { return Size{100, 80}; }
+    std::optional<Image> decode(const std::string&) override {
+        Image img;
+        img.width = 100;
+        img.height = 80;
+        img.argb.assign(100 * 80, 0);
+        return img;
+    }
+    std::optional<PixelBox> keptBox(const std::string&) override { return PixelBox{30, 20, 40, 30}; }
+};
+
+}  // namespace
+
+// Seen through boxes, a frame's quads stay where the frame put them: a quad already moved
+// onto its picture's kept pixels is not moved again, whatever its flips, part or clip.
+TEST(Damage, SeenThroughBoxesQuadsOfCutPicturesStayWhereTheyWere) {
+    PictureCache::get().setLoader(std::make_shared<BoxedLoader>());
+    struct QuadCase {
+        const char* what;
+        Rect source;
+        bool flipX, flipY, clipped;
+    };
+    const QuadCase cases[] = {
+        {"the whole picture", Rect(0, 0, 100, 80), false, false, false},
+        {"flipped both ways", Rect(0, 0, 100, 80), true, true, false},
+        {"a part across the box's edge", Rect(10, 30, 40, 40), false, true, false},
+        {"through its own clip", Rect(0, 0, 100, 80), true, false, true},
+    };
+    for (const QuadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawList frame;
+        frame.decodeImages = false;
+        DrawQuad q = box(Rect(200, 300, 200, 160));
+        q.picture = PictureCache::get().picture(c.what);
+        q.source = c.source;
+        q.flipX = c.flipX;
+        q.flipY = c.flipY;
+        if (c.clipped) frame.pushClip({Rect(250, 320, 100, 100)});
+        frame.add(q);
+        if (c.clipped) frame.popClip();
+        ASSERT_EQ(frame.quads.size(), 1u);
+        DrawList seen;
+        restrictTo(frame, {Rect(0, 0, 768, 1024)}, seen);
+        ASSERT_EQ(seen.quads.size(), 1u);
+        const DrawQuad &was = frame.quads[0], &now = seen.quads[0];
+        EXPECT_EQ(now.source, was.source);
+        EXPECT_EQ(now.size, was.size);
+        EXPECT_EQ(now.transform.tx, was.transform.tx);
+        EXPECT_EQ(now.transform.ty, was.transform.ty);
+        EXPECT_EQ(quadBounds(seen, now), quadBounds(frame, was));
+    }
+    PictureCache::get().setLoader(nullptr);
+}

@@ -11,6 +11,7 @@
 #include "engine/core/director.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/layer.hpp"
+#include "engine/render/software_renderer.hpp"
 #include "engine/sdl/sdl_window.hpp"
 #include "render_support.hpp"
 
@@ -587,4 +588,177 @@ TEST_F(SdlQuadsWindow, TheListHandedBackKeepsAskingForPicturesOnly) {
         window.present(list);
         EXPECT_FALSE(list.decodeImages) << "frame " << frame;
     }
+}
+
+namespace {
+
+// A 96 x 72 picture showing smooth ramps of every channel (half-transparent too) in the box
+// x 20..69, y 14..53 only; "whole.png" keeps all its pixels, "cut.png" only its box
+// (one transparent texel around what shows), as the game's pictures are.
+constexpr int kPicW = 96, kPicH = 72;
+constexpr PixelBox kShownBox{19, 13, 52, 42};
+constexpr int kRampStep = 8;  // what a channel may change from one texel to the next
+constexpr int kCornerPixels = 4;  // SDL's rounding of a turned quad's corners, at most
+// SDL's software renderer samples the nearest texel where the headless renderer filters:
+// the picture's soft edges differ in a band a few pixels wide. A part read from the wrong
+// texels, or a picture in the wrong place, differs over ten times as much.
+constexpr float kSdlSamplingShare = 0.02f;
+
+class CutPictureLoader : public PictureLoader {
+public:
+    std::optional<Size> probe(const std::string&) override { return Size{kPicW, kPicH}; }
+    std::optional<Image> decode(const std::string&) override {
+        Image img = solidImage(kPicW, kPicH, {0, 0, 0, 0});
+        for (int y = 14; y <= 53; ++y)
+            for (int x = 20; x <= 69; ++x)
+                setTexel(img, x, y, {std::uint8_t(x * 3), std::uint8_t(255 - y * 4), std::uint8_t((x + y) * 2),
+                                     std::uint8_t(std::min(255, 90 + 2 * x + y))});
+        return img;  // the cache cuts it to its box
+    }
+    std::optional<PixelBox> keptBox(const std::string& name) override {
+        if (name == "whole.png") return std::nullopt;
+        return kShownBox;
+    }
+};
+
+struct PictureCase {
+    const char* what;
+    Rect source;  // in the whole picture's pixels
+    Rect at;      // where the quad's unturned box goes (world)
+    float turn;
+    bool flipX, flipY;
+    std::vector<Rect> stencil;  // none: unclipped
+};
+
+// The frame: a background, the case's quad of `name`, a small marker at `markerX` (moved
+// between frames, so that the second frame repaints only where it changed).
+DrawList frameWith(const char* name, const PictureCase& c, bool decode, float markerX) {
+    DrawList list;
+    list.decodeImages = decode;
+    list.add(solid(Rect(0, 0, 768, 1024), {40, 60, 90, 255}));
+    const Picture* p = PictureCache::get().picture(name);
+    DrawQuad q;
+    q.picture = p;
+    q.image = list.pixelsOf(*p);
+    q.source = c.source;
+    q.size = c.at.size;
+    q.transform = Affine::translation(c.at.center()) * Affine::rotation(c.turn) *
+                  Affine::translation({-c.at.size.width / 2, -c.at.size.height / 2});
+    q.flipX = c.flipX;
+    q.flipY = c.flipY;
+    if (!c.stencil.empty()) list.pushClip(c.stencil);
+    list.add(q);
+    if (!c.stencil.empty()) list.popClip();
+    list.add(solid(Rect(markerX, 40, 30, 30), kWhite));
+    return list;
+}
+
+// The largest difference of a colour channel between two pixel words (0..255).
+int channelGap(std::uint32_t x, std::uint32_t y) {
+    int d = 0;
+    for (int shift : {0, 8, 16}) d = std::max(d, std::abs(int((x >> shift) & 255) - int((y >> shift) & 255)));
+    return d;
+}
+
+// How many pixels differ between two shots, and by how much at worst.
+std::pair<int, int> difference(const Image& a, const Image& b) {
+    int differ = 0, worst = 0;
+    for (std::size_t i = 0; i < a.argb.size() && i < b.argb.size(); ++i) {
+        const int d = channelGap(a.argb[i], b.argb[i]);
+        differ += d > 0;
+        worst = std::max(worst, d);
+    }
+    return {differ, worst};
+}
+
+// Pixels of `a` with no pixel of `b` within one pixel of their place and `tolerance` of
+// their colour, and the other way round: what sampling one texel off cannot explain.
+int unexplained(const Image& a, const Image& b, int tolerance) {
+    auto lost = [&](const Image& from, const Image& in) {
+        int n = 0;
+        for (int y = 0; y < from.height; ++y)
+            for (int x = 0; x < from.width; ++x) {
+                bool found = false;
+                for (int dy = -1; dy <= 1 && !found; ++dy)
+                    for (int dx = -1; dx <= 1 && !found; ++dx) {
+                        const int u = std::clamp(x + dx, 0, in.width - 1), v = std::clamp(y + dy, 0, in.height - 1);
+                        found = channelGap(from.argb[std::size_t(y * from.width + x)],
+                                           in.argb[std::size_t(v * in.width + u)]) <= tolerance;
+                    }
+                n += !found;
+            }
+        return n;
+    };
+    return lost(a, b) + lost(b, a);
+}
+
+// The frame as the headless renderer draws it at the size of the window's frame.
+Image headlessFrame(const DrawList& list, Rect viewport) {
+    SoftwareRenderer renderer(int(viewport.size.width), int(viewport.size.height), {768, 1024});
+    renderer.render(list);
+    return renderer.image();
+}
+
+// The part of a window's shot that shows the frame (without the bars).
+Image viewportOf(const Image& shot, Rect viewport) {
+    Image out;
+    out.width = int(viewport.size.width);
+    out.height = int(viewport.size.height);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            out.argb.push_back(shot.argb[std::size_t((y + int(viewport.minY())) * shot.width + x + int(viewport.minX()))]);
+    return out;
+}
+
+const PictureCase kPictureCases[] = {
+    {"as it is, away from the origin", Rect(0, 0, kPicW, kPicH), Rect(300, 500, 96, 72), 0, false, false, {}},
+    {"blown up", Rect(0, 0, kPicW, kPicH), Rect(100, 300, 480, 360), 0, false, false, {}},
+    {"turned", Rect(0, 0, kPicW, kPicH), Rect(200, 400, 288, 216), 30, false, false, {}},
+    {"flipped across", Rect(0, 0, kPicW, kPicH), Rect(150, 350, 384, 288), 0, true, false, {}},
+    {"flipped upside down and turned", Rect(0, 0, kPicW, kPicH), Rect(150, 350, 384, 288), -20, false, true, {}},
+    {"a part across the box's edge", Rect(8, 30, 40, 30), Rect(250, 450, 320, 240), 0, false, false, {}},
+    {"a part inside the box, flipped", Rect(30, 20, 24, 16), Rect(250, 450, 240, 160), 0, true, true, {}},
+    {"through a stencil of two boxes", Rect(0, 0, kPicW, kPicH), Rect(100, 300, 480, 360), 0, false, false,
+     {Rect(120, 320, 200, 150), Rect(360, 480, 180, 160)}},
+};
+
+}  // namespace
+
+// A picture cut to the box of what it shows draws, on every way of painting the window,
+// what the whole picture draws there: first frame whole, then a frame repainted only where
+// a marker moved. Our renderer draws the same pixels; SDL's software renderer, standing in
+// for a GPU here, rounds its quads' corners to whole pixels, so a quad moved onto the kept
+// pixels may sample one texel over at a texel's edge (a ramp step, or the edge's margin).
+// Each shot is also held against the headless renderer's frame.
+TEST_P(DrawingPaths, ACutPictureDrawsWhereTheWholeOneDid) {
+    PictureCache::get().setLoader(std::make_shared<CutPictureLoader>());
+    const bool decode = window.needsDecodedPictures();
+    for (const PictureCase& c : kPictureCases) {
+        SCOPED_TRACE(c.what);
+        Image shots[2][2];  // [whole, cut][first frame, repainted in part]
+        for (int cut = 0; cut < 2; ++cut) {
+            const char* name = cut ? "cut.png" : "whole.png";
+            for (int step = 0; step < 2; ++step) {
+                DrawList list = frameWith(name, c, decode, step ? 700 : 600);
+                window.present(list);
+                shots[cut][step] = window.screenshot();
+            }
+            window.forgetTextures();  // the next picture starts on a fresh canvas
+        }
+        for (int step = 0; step < 2; ++step) {
+            SCOPED_TRACE(step ? "repainted where the marker moved" : "the first frame");
+            ASSERT_EQ(shots[0][step].argb.size(), shots[1][step].argb.size());
+            const auto [differ, worst] = difference(shots[0][step], shots[1][step]);
+            if (!GetParam()) EXPECT_EQ(differ, 0) << "worst by " << worst;
+            EXPECT_LE(unexplained(shots[0][step], shots[1][step], kRampStep), GetParam() ? kCornerPixels : 0)
+                << differ << " differ, worst by " << worst;
+            // And what the headless renderer draws of the whole picture: a reference that
+            // shares no texture code with the window, so a fault there cannot cancel out.
+            const Image reference = headlessFrame(frameWith("whole.png", c, true, step ? 700 : 600), window.viewport());
+            const Image shown = viewportOf(shots[1][step], window.viewport());
+            const int most = GetParam() ? int(kSdlSamplingShare * float(shown.width * shown.height)) : 0;
+            EXPECT_LE(unexplained(shown, reference, kRampStep), most) << "against headless";
+        }
+    }
+    PictureCache::get().setLoader(nullptr);
 }

@@ -181,6 +181,37 @@ TEST_F(SkeletonTest, BonesFollowLinearAndSteppedKeys) {
     }
 }
 
+// A key that leaves out one of its values keeps that value's rest: scale 1, move 0, turn 0
+// (real art writes "scale" keys with "x" alone).
+TEST_F(SkeletonTest, KeysMissingAValueKeepItsRest) {
+    write("keys.json", R"({
+      "bones": [ { "name": "root" }, { "name": "arm", "parent": "root" } ],
+      "animations": {
+        "WideOnly":  { "bones": { "arm": { "scale": [ { "time": 0, "x": 2 } ] } } },
+        "TallOnly":  { "bones": { "arm": { "scale": [ { "time": 0, "y": 3 } ] } } },
+        "NoScale":   { "bones": { "arm": { "scale": [ { "time": 0 } ] } } },
+        "RightOnly": { "bones": { "arm": { "translate": [ { "time": 0, "x": 5 } ] } } },
+        "UpOnly":    { "bones": { "arm": { "translate": [ { "time": 0, "y": 5 } ] } } },
+        "NoAngle":   { "bones": { "arm": { "rotate": [ { "time": 0 } ] } } }
+      }
+    })");
+    const struct {
+        const char* animation;
+        Vec2 point;  // where arm-space (10, 10) lands
+    } cases[] = {
+        {"WideOnly", {20, 10}}, {"TallOnly", {10, 30}}, {"NoScale", {10, 10}},
+        {"RightOnly", {15, 10}}, {"UpOnly", {10, 15}}, {"NoAngle", {10, 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.animation);
+        SkeletonNode* s = place("keys.json");
+        ASSERT_TRUE(s->setAnimation(0, c.animation, false));
+        run.advance(0.1);
+        EXPECT_NEAR_POINT(at(s, "arm", {10, 10}), c.point.x, c.point.y);
+        s->removeFromParent();
+    }
+}
+
 TEST_F(SkeletonTest, LoopingWrapsAndOneShotHoldsItsEnd) {
     SkeletonNode* loop = place();
     SkeletonNode* once = place();

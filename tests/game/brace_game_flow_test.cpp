@@ -148,6 +148,11 @@ TEST_F(BraceGameTest, TheTwelfthStickCancelsTheWishTimers) {
 }
 
 TEST_F(BraceGameTest, BackKeyAndLevelButtonPushThePopupAndNoResumes) {
+    const auto stopAllsSoFar = [this] {
+        int n = 0;
+        for (const auto& e : audio.events()) n += e.kind == engine::AudioEvent::Kind::SoundStopAll;
+        return n;
+    };
     for (bool backKey : {true, false}) {
         is_keyback_clicked = false;
         advance(1);
@@ -158,6 +163,7 @@ TEST_F(BraceGameTest, BackKeyAndLevelButtonPushThePopupAndNoResumes) {
             tap(g->convertToWorldSpace(g->levelButton->position()));
         ASSERT_EQ(runningName(), "Ad_Popup");
         EXPECT_EQ(is_keyback_clicked, backKey);
+        EXPECT_EQ(stopAllsSoFar(), backKey ? 1 : 2) << "both ways silence the scene";
         advance(3);
         EXPECT_LE(g->topSticks[0]->position().distance(stickAt), 10) << "the belts wait";
         tapNode("Ad_Popup/noButton");

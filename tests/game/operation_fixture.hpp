@@ -63,6 +63,25 @@ protected:
         return n;
     }
 
+    // ---- the popup ---------------------------------------------------------------------------
+    // Opens the popup while the scene may have a tool in hand (by the back key, or by a second
+    // finger on the level button; the first finger's end never reaches the covered scene),
+    // then answers "no".
+    enum class PopupBy { BackKey, LevelButton };
+    static const char* nameOf(PopupBy by) {
+        return by == PopupBy::BackKey ? "back key" : "level button";
+    }
+    void popupThenNo(PopupBy by) {
+        const std::string scene = runningName();
+        if (by == PopupBy::BackKey)
+            keyBack();
+        else
+            tap(s->levelButton->worldBoundingBox().center());
+        ASSERT_EQ(runningName(), "Ad_Popup");
+        tapNode("Ad_Popup/noButton");
+        ASSERT_EQ(runningName(), scene);
+    }
+
     // Frame by frame until the scene has unlocked its input (at most `limit` seconds).
     bool waitUntilReady() { return waitUntilReady(readyLimit_); }
     bool waitUntilReady(double limit) {

@@ -312,6 +312,65 @@ TEST_F(Surgery1Test, BackKeyStopsTheLoopingWorkSound) {
     }
 }
 
+// The popup stops a work loop with every effect and the scene forgets it was sounding: the
+// first stroke after "no" starts the loop again, and the crank's handle, which stands
+// meanwhile, turns again with it. The tool is still in hand (its finger's end never came).
+TEST_F(Surgery1Test, TheFirstStrokeAfterThePopupsNoSoundsAgain) {
+    struct Case {
+        int phase;
+        const char* sound;
+    };
+    const Case cases[] = {{Surgery1::kMachine, "S1MchnRun.mp3"},
+                          {Surgery1::kBrushing, "S1teeth-brush.mp3"},
+                          {Surgery1::kTongue, "simplerubs.mp3"}};
+    for (const Case& c : cases) {
+        restart();
+        runScene(Surgery1::createScene());
+        s = screen<Surgery1>();
+        playUntil(c.phase);
+        ASSERT_FALSE(HasFatalFailure());
+        const bool crank = c.phase == Surgery1::kMachine;
+        const auto work = [&] {
+            if (crank)
+                this->crank(2);
+            else
+                scrub(c.phase, 2, s->mouthBack);
+        };
+        for (PopupBy by : {PopupBy::BackKey, PopupBy::LevelButton}) {
+            SCOPED_TRACE(std::string(c.sound) + ", " + nameOf(by));
+            ASSERT_TRUE(waitUntilReady());
+            if (crank)
+                downAt(centre(s->machine));
+            else
+                takeAndBring(c.phase);
+            work();
+            const Vec2 held = s->touchPoint;
+            const std::size_t started = starts(c.sound).size();
+            ASSERT_TRUE(s->loopSoundOn);
+            popupThenNo(by);
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_FALSE(s->loopSoundOn);
+            EXPECT_TRUE(s->toolInHand[static_cast<std::size_t>(c.phase)]);
+            const std::string handleAt = s->machineHandle->pictureName();
+            advance(1);
+            EXPECT_EQ(s->machineHandle->pictureName(), handleAt) << "the handle stands";
+            downAt(held);
+            work();
+            EXPECT_EQ(starts(c.sound).size(), started + 1);
+            EXPECT_TRUE(s->loopSoundOn);
+            if (c.phase == Surgery1::kBrushing) {
+                EXPECT_TRUE(s->brushFoam->isVisible());
+            }
+            if (crank) {
+                advance(0.5);
+                EXPECT_NE(s->machineHandle->pictureName(), handleAt) << "the handle turns";
+            }
+            upAt(s->touchPoint);
+            advance(0.2);
+        }
+    }
+}
+
 TEST_F(Surgery1Test, OperationGoesOnAfterThePopup) {
     ASSERT_TRUE(waitUntilReady());
     downAt(tool(Surgery1::kWaterRemover).home);

@@ -237,6 +237,30 @@ TEST_F(Surgery2Test, PopupFromLevelButtonOrBackKeyResumesExactly) {
     }
 }
 
+// The popup stops the swab's rub with every effect and the scene forgets it was sounding:
+// the first stroke after "no", with the swab still in hand, starts the rub again.
+TEST_F(Surgery2Test, TheSwabsFirstStrokeAfterThePopupsNoSoundsAgain) {
+    playUntil(Surgery2::kWiping);
+    ASSERT_FALSE(HasFatalFailure());
+    for (PopupBy by : {PopupBy::BackKey, PopupBy::LevelButton}) {
+        SCOPED_TRACE(nameOf(by));
+        ASSERT_TRUE(waitUntilReady());
+        take(4);
+        rub(1, 2);
+        const Vec2 held = s->bloodSpots[0]->position() - kSwabTip;
+        const std::size_t started = starts("simplerubs.mp3").size();
+        ASSERT_TRUE(s->loopSoundOn);
+        popupThenNo(by);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_FALSE(s->loopSoundOn);
+        downAt(held);
+        rub(1, 2);
+        EXPECT_EQ(starts("simplerubs.mp3").size(), started + 1);
+        EXPECT_TRUE(s->loopSoundOn);
+        upAt(held);
+    }
+}
+
 TEST_F(Surgery2Test, OtherKeysAreIgnored) {
     keyOther();
     EXPECT_EQ(stack(), std::vector<std::string>{"Surgery2"});

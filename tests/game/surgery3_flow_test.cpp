@@ -1,6 +1,7 @@
 // The germs-and-fillings scene's shared flow: build and names, the tall layout, the first
 // hint, pick-up of the current tool only, the early release, the popup at any moment.
 #include "engine/core/draw_node.hpp"
+#include "engine/particles/particle_system.hpp"
 #include "surgery3_fixture.hpp"
 
 using engine::Vec2;
@@ -169,6 +170,62 @@ TEST_F(Surgery3Test, ThePopupFromTheLevelButtonOrTheBackKeyResumesExactly) {
         EXPECT_EQ(stack(), std::vector<std::string>{"Surgery3"});
         EXPECT_TRUE(s->toolInHand[S::kSuck]);
         EXPECT_EQ(tool(S::kSuction).U->position(), held);
+    }
+}
+
+// The popup stops a work loop with every effect and the scene forgets it was sounding: the
+// first stroke after "no" starts the loop again, and the crank's handle, which stands
+// meanwhile, turns again with it. The tool is still in hand (its finger's end never came).
+TEST_F(Surgery3Test, TheFirstStrokeAfterThePopupsNoSoundsAgain) {
+    struct Case {
+        int phase;
+        const char* sound;
+    };
+    const Case cases[] = {{S::kMachineCrank, "S1MchnRun.mp3"}, {S::kBrushing, "S1teeth-brush.mp3"}};
+    for (const Case& c : cases) {
+        restart();
+        runScene(Surgery3::createScene());
+        s = screen<Surgery3>();
+        playUntil(c.phase);
+        ASSERT_FALSE(HasFatalFailure());
+        const bool crank = c.phase == S::kMachineCrank;
+        const auto work = [&] {
+            if (crank)
+                this->crank(2);
+            else
+                scrub(c.phase, 2, s->mouthBack);
+        };
+        for (PopupBy by : {PopupBy::BackKey, PopupBy::LevelButton}) {
+            SCOPED_TRACE(std::string(c.sound) + ", " + nameOf(by));
+            ASSERT_TRUE(waitUntilReady());
+            if (crank)
+                downAt(centre(s->pasteMachine));
+            else
+                takeAndBring(c.phase);
+            work();
+            const Vec2 held = s->touchPoint;
+            const std::size_t started = starts(c.sound).size();
+            ASSERT_TRUE(s->loopSoundOn);
+            popupThenNo(by);
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_FALSE(s->loopSoundOn);
+            const std::string handleAt = s->machineHandle->pictureName();
+            advance(1);
+            EXPECT_EQ(s->machineHandle->pictureName(), handleAt) << "the handle stands";
+            downAt(held);
+            work();
+            EXPECT_EQ(starts(c.sound).size(), started + 1);
+            EXPECT_TRUE(s->loopSoundOn);
+            if (!crank) {
+                EXPECT_TRUE(s->brushFoam->isVisible());
+            }
+            if (crank) {
+                advance(0.5);
+                EXPECT_NE(s->machineHandle->pictureName(), handleAt) << "the handle turns";
+            }
+            upAt(s->touchPoint);
+            advance(0.2);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Operation 4, steps 4 to 6 and the end: the braces game over the scene, the clock while
 // the braces work, the pimples, the finale and one whole playthrough.
 #include <cmath>
+#include <functional>
 
 #include "engine/core/action.hpp"
 #include "surgery4_fixture.hpp"
@@ -36,6 +37,49 @@ protected:
         upAt({0, 0});
     }
 };
+
+// Each pick-up clears its hint hands: twelve for the gel and for a box pin, which are taken
+// while a hand may stand on every open spot, one for every other tool. Hands put up beside
+// the step's own show how many go; each step is then played as usual.
+TEST_F(Surgery4FinaleTest, OnlyTheGelAndTheBoxPinsClearTwelveHintHands) {
+    constexpr int kShown = 13;
+    struct Case {
+        const char* step;
+        int cleared;
+        std::function<void()> take;
+        std::function<void()> play;
+    };
+    const auto fromPanel = [this](int i) { return [this, i] { downAt(panel(i)->position()); }; };
+    const Case cases[] = {
+        {"water", 1, fromPanel(1), [this] { playWater(); }},
+        {"gums", 12, fromPanel(2), [this] { playGums(); }},
+        {"pin rows", 1, fromPanel(3), [this] { playPinRows(); }},
+        {"pins", 12, [this] { down(boxPinWorld(0)); }, [this] { playPins(); }},
+        {"braces", 1, fromPanel(4), [this] {
+             bringBraces();
+             upAt({0, 0});
+             advance(0.5);
+             for (int n = 1; n <= 12; ++n) BSTICKNO[n] = (n % 6) + 1;
+             engine::Director::get().popScene();  // as the twelfth stick would
+         }},
+        {"pimples", 1, fromPanel(5), [this] { playPop(); }},
+        {"ointment", 1, fromPanel(6), [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        ASSERT_TRUE(waitUntilReady());
+        ASSERT_LE(hintCount(), kShown);
+        while (hintCount() < kShown) Gen.SetJumpInstruction(s, {100, 100}, 0);
+        c.take();
+        EXPECT_TRUE(s->inputLocked) << "taken";
+        EXPECT_EQ(hintCount(), kShown - c.cleared);
+        upAt({700, 900});  // let go early: the same step comes again
+        ASSERT_TRUE(waitUntilReady());
+        while (hintCount() > 0) Gen.ClearInstruction(s);
+        c.play();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+}
 
 TEST_F(Surgery4FinaleTest, BracesKitOpensTheBracesGameAndTheSceneWaitsUnderIt) {
     playUntilBraces();

@@ -123,6 +123,7 @@ TEST_F(FileSettingsTest, CorruptFileIsReportedOnceAndReplaced) {
         EXPECT_EQ(readFile(file), "kroShowPopupAds=1\n");
 
         FileSettings reread;  // the replaced file reads cleanly
+        EXPECT_EQ(reread.values().at("kroShowPopupAds"), 1);
         EXPECT_EQ(logs.lines.size(), 1u);
     }
 }

@@ -48,6 +48,8 @@ TEST(Cli, ExitCodes) {
         {"--seed 4294967296", 2, "out of range"},
         {"--headless", 2, "--script"},
         {"--headless --script /nonexistent/file", 2, "cannot read"},
+        // an endless line is refused at its bound, not read into memory until it runs out
+        {"--headless --script /dev/zero", 2, "/dev/zero: line 1: longer than 65536 bytes"},
         // options a run would otherwise ignore without a word
         {"--headless --autoplay --record /tmp/never.script", 2, "--record writes what you play in the window"},
         {"--headless --script - --record /tmp/never.script", 2, "--record writes"},

@@ -3,10 +3,15 @@
 // sound device hears what the recording prints.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "engine/audio/recording_player.hpp"
+#include "engine/platform/file_settings.hpp"
 #include "runner/script.hpp"
 #include "runner/session.hpp"
 
@@ -80,3 +85,38 @@ TEST(LiveSession, TheSpeakerHearsWhatTheRecordingPrints) {
     EXPECT_EQ(speaker.musicFile(), "BGSound.mp3");
     EXPECT_FLOAT_EQ(speaker.musicVolume(), 0.0f);  // the sound button muted it
 }
+
+// The settings file is made before the session, as a window run makes it; a fault found
+// reading it and one found writing it both come out as JSON log lines, and nothing of
+// either goes to standard error.
+TEST(LiveSession, SettingsFaultsReadingAndWritingAreBothLogEvents) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / ("clinic-live-settings-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "settings.tmp");  // the flush cannot make its temporary file
+    const fs::path file = dir / "settings";
+    std::ofstream(file) << "kroShowPopupAds=1\ngarbage\n";
+
+    testing::internal::CaptureStderr();
+    std::ostringstream out;
+    {
+        engine::FileSettings settings(file);
+        runner::Session session(out, {.settings = &settings});
+        runner::runScript(script("wait 1\n"), session);
+    }
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(stderrText, "");
+    std::vector<std::string> logged;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        const runner::Json event = runner::Json::parse(line);
+        if (event["ev"] == "log") logged.push_back(event["text"]);
+    }
+    for (const char* says : {"corrupt, line 2: no '='", "cannot write"}) {
+        int found = 0;
+        for (const std::string& text : logged) found += text.find(says) != std::string::npos;
+        EXPECT_EQ(found, 1) << says << " in\n" << out.str();
+    }
+    fs::remove_all(dir);
+}
+

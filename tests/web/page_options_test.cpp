@@ -39,4 +39,41 @@ TEST(PageOptions, ParametersAsTheAddressWritesThem) {
     }
 }
 
+// Escapes as browsers write them, in capital or small hex; what is no escape stays as it is.
+TEST(PageOptions, EscapesDecodeInEitherCase) {
+    const struct {
+        const char* query;
+        const char* script;
+    } cases[] = {
+        {"?script=a%2Fb.txt", "a/b.txt"},
+        {"?script=a%2fb.txt", "a/b.txt"},
+        {"?script=%41%42%43", "ABC"},
+        {"?script=%4a%4A%4b", "JJK"},
+        {"?script=%C3%A9t%C3%A9.txt", "\xc3\xa9t\xc3\xa9.txt"},
+        {"?script=my+taps.txt", "my taps.txt"},
+        {"?script=100%25", "100%"},
+        {"?script=%zz%2", "%zz%2"},
+        {"?script=a%G0", "a%G0"},
+        {"?script=end%", "end%"},
+        {"?%73cript=x", "x"},  // the name is decoded too
+    };
+    for (const auto& c : cases) {
+        std::string faults;
+        EXPECT_EQ(web::parsePageOptions(c.query, faults).script, c.script) << c.query;
+        EXPECT_EQ(faults, "") << c.query;
+    }
+}
+
+// A huge parameter is told by its start and its length, not copied whole to the console.
+TEST(PageOptions, FaultsQuoteAShortPartOfALongWord) {
+    const std::string word(1 << 20, 'z');
+    for (const std::string& query : {"?" + word, "?seed=" + word, "?" + word + "=1&at=" + word}) {
+        std::string faults;
+        (void)web::parsePageOptions(query, faults);
+        EXPECT_FALSE(faults.empty());
+        EXPECT_LT(faults.size(), 400u) << faults.substr(0, 500);
+        EXPECT_NE(faults.find("...' (1048576 bytes)"), std::string::npos) << faults.substr(0, 500);
+    }
+}
+
 }  // namespace

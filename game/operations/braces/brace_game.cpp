@@ -187,7 +187,7 @@ bool BraceGame::onTouchBegan(Vec2 world) {
 }
 
 void BraceGame::onKeyReleased(Key key) {
-    if (key == Key::Back) op::openBackKeyPopup();
+    if (key == Key::Back) buttons_.openBackKeyPopup();
 }
 
 void BraceGame::place(Sprite* stick) {

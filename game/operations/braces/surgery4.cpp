@@ -75,19 +75,20 @@ const Vec2 kClockHandAnchor{0.5f, 0.15f};
 }  // namespace
 
 // One row a step, in the order the tools answer and the flags in hand are looked at. The
-// pin box has no panel picture: its pins answer every touch themselves.
+// pin box has no panel picture: its pins answer every touch themselves. The gel and a box
+// pin are taken while a hand stands on every open spot, so their take-up clears twelve.
 const std::array<Surgery4::Row, Surgery4::kStepCount> Surgery4::kSteps{{
     {.slot = 0, .opacity = kEnabled, .held = kTool1, .take = &Surgery4::takeWater,
      .drag = &Surgery4::dragWater, .giveBack = &Surgery4::returnWater,
      .hint = &Surgery4::hintWater, .hintAfterGiveBack = kFlyBack},
     {.slot = 1, .opacity = kEnabled, .held = kTool2, .take = &Surgery4::takeGums,
      .drag = &Surgery4::dragGums, .giveBack = &Surgery4::returnGums,
-     .hint = &Surgery4::hintGums, .hintAfterGiveBack = kFlyBack},
+     .hint = &Surgery4::hintGums, .hintAfterGiveBack = kFlyBack, .hintsCleared = kGumCount},
     {.slot = 2, .opacity = kEnabled, .held = kTool3, .take = &Surgery4::takePinRows,
      .drag = &Surgery4::dragPinRows, .giveBack = &Surgery4::returnPinRows,
      .hint = &Surgery4::hintPinRows, .hintAfterGiveBack = kFlyBack},
     {.held = kPin, .drag = &Surgery4::dragPin, .giveBack = &Surgery4::returnPin,
-     .hint = &Surgery4::hintPins, .hintAfterGiveBack = kFlyBack,
+     .hint = &Surgery4::hintPins, .hintAfterGiveBack = kFlyBack, .hintsCleared = kGumCount,
      .anyTouch = &Surgery4::takeBoxPin},
     {.slot = 3, .opacity = kEnabled, .held = kTool4, .take = &Surgery4::takeBraces,
      .drag = &Surgery4::dragBraces, .giveBack = &Surgery4::returnBraces,
@@ -254,7 +255,7 @@ Vec2 Surgery4::lowered(Vec2 p) const { return p - Vec2{0, static_cast<float>(Too
 // ---- keys, voice ---------------------------------------------------------------------------
 
 void Surgery4::onKeyReleased(Key key) {
-    if (key == Key::Back) op::openBackKeyPopup();
+    if (key == Key::Back) buttons_.openBackKeyPopup();
 }
 
 void Surgery4::replace(float) {

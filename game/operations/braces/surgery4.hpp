@@ -168,7 +168,5 @@ private:
                                              &pinInHand, &toolInHand[3], &toolInHand[4],
                                              &toolInHand[5]},
                                     .phase = &phase},
-                                   {.hintStep = "AllTouchSet",
-                                    .buttonsTakeTheTouch = true,
-                                    .hintsCleared = kGumCount}};
+                                   {.hintStep = "AllTouchSet", .buttonsTakeTheTouch = true}};
 };

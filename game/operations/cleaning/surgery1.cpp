@@ -150,6 +150,8 @@ void Surgery1::buildScene() {
                    .brush = &tool(kBrush),
                    .foam = brushFoam,
                    .dirt = {brushDirt}});
+    // The tongue cleaner's scrub shares the flag, so this silences it too.
+    buttons_.onPopupStopWork([this] { paste_.effectsStopped(); });
 }
 
 void Surgery1::buildMouth() {
@@ -224,7 +226,7 @@ void Surgery1::onTouchMoved(Vec2 world) { cycle_.touchMoved(world); }
 void Surgery1::onTouchEnded(Vec2 world) { cycle_.touchEnded(world); }
 
 void Surgery1::onKeyReleased(Key key) {
-    if (key == Key::Back) op::openBackKeyPopup();
+    if (key == Key::Back) buttons_.openBackKeyPopup();
 }
 
 void Surgery1::moveBack(float) { cycle_.giveBack(); }

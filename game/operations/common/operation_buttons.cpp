@@ -20,6 +20,11 @@ const Vec2 kNextLeaves{1100, 750};
 constexpr int kOpen = 255;     // a button that still answers
 constexpr int kPressed = 254;  // pressed once: answers no more
 constexpr int kWaiting = 250;  // the next button before the operation is done
+
+void pushBackPopup() {
+    kroHideBannerAds();
+    Director::get().pushScene(Ad_Popup::createScene());
+}
 }  // namespace
 
 void OperationButtons::build(Layer* layer, const ButtonsLayout& layout) {
@@ -66,7 +71,7 @@ void OperationButtons::pressMoreGames() {
 }
 
 void OperationButtons::pressLevel() {
-    stopAllSounds();
+    stopForPopup();
     playSound("Other button.mp3");
     Gen.PressButton(levelButton, 1);
     pushBackPopup();
@@ -91,15 +96,15 @@ void OperationButtons::showNext() {
     nextButton->runAction(repeatForever(sequence(scaleTo(0.2, 0.8f), scaleTo(0.2, 1.0f))));
 }
 
-void pushBackPopup() {
-    kroHideBannerAds();
-    Director::get().pushScene(Ad_Popup::createScene());
+// Silent under the popup: a crank or a scrub that was running does not loop on, and the
+// scene forgets that it was sounding.
+void OperationButtons::stopForPopup() {
+    stopAllSounds();
+    if (stopWork_) stopWork_();
 }
 
-// Silent under the popup, as the level button leaves it: a crank or a scrub that was
-// running does not loop on.
-void openBackKeyPopup() {
-    stopAllSounds();
+void OperationButtons::openBackKeyPopup() {
+    stopForPopup();
     is_keyback_clicked = true;
     pushBackPopup();
 }

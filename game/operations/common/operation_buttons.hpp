@@ -3,6 +3,7 @@
 // leads back to the waiting room). Positions and z-order come from the scene.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/layer.hpp"
@@ -40,6 +41,13 @@ public:
     }
     // Brings the next button into view and pulses it forever.
     void showNext();
+    // The back key over the scene: the popup opens as from the level button, and the key is
+    // remembered for the loading screen.
+    void openBackKeyPopup();
+    // What the scene keeps going while a tool works (a loop's flag, a crank's handle). It
+    // stops with every effect when the popup opens, by key or button, so that the first
+    // stroke after "no" starts the loop again.
+    void onPopupStopWork(std::function<void()> stopWork) { stopWork_ = std::move(stopWork); }
 
     engine::Sprite* levelButton = nullptr;
     engine::Sprite* moreGamesButton = nullptr;
@@ -49,13 +57,9 @@ private:
     void pressMoreGames();
     void pressLevel();
     void pressNext();
+    void stopForPopup();
     ButtonsLayout layout_;
+    std::function<void()> stopWork_;
 };
-
-// The back key over an operation: every effect stops (as for the level button), the key is
-// remembered for the loading screen, the banner hides and the popup is pushed.
-void openBackKeyPopup();
-// The level button's way to the popup (the banner hides, the popup is pushed).
-void pushBackPopup();
 
 }  // namespace op

@@ -109,6 +109,9 @@ public:
     bool crank(bool overMachine, int& turns, bool& soundOn);
     // The handle and every sound stop: the crank let go, or the paste made.
     void stopRunning(bool& soundOn);
+    // Every sound was stopped from outside (the popup opened): the handle stands, the foam
+    // goes and the loop counts as silent, so the next turn or stroke starts it again.
+    void effectsStopped();
 
     // ---- the phases, on the scene's members (after the build) ----------------------------
     void attach(const PasteMembers& members) { m_ = members; }

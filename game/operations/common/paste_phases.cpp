@@ -128,6 +128,12 @@ void PasteMachine::stopScrubbing() {
     *m_.soundOn = false;
 }
 
+void PasteMachine::effectsStopped() {
+    stopHandle();
+    if (m_.soundOn) *m_.soundOn = false;
+    if (m_.foam) m_.foam->setVisible(false);
+}
+
 void PasteMachine::returnBrush() {
     m_.foam->setVisible(false);
     stopScrubbing();

@@ -39,6 +39,7 @@ struct CycleRow {
     void (Scene::*giveBack)() = nullptr;
     void (Scene::*hint)() = nullptr;
     double hintAfterGiveBack = 0;
+    int hintsCleared = 1;  // hint hands its take-up removes (one per open spot at most)
     bool (Scene::*keepsHold)() const = nullptr;      // a release leaves the tool in hand
     void (Scene::*anyTouch)(engine::Vec2 world) = nullptr;  // every touch, after the pick-up
     void (Scene::*anyRelease)() = nullptr;                  // every release, first
@@ -79,7 +80,6 @@ struct CycleLayout {
     const char* hintStep = "show_indication";  // the timer key of the hint step
     // Operations 2 and 4: a touch that hits a button picks up nothing.
     bool buttonsTakeTheTouch = false;
-    int hintsCleared = 1;  // hint hands a take-up removes (one per open spot at most)
 };
 
 template <class Scene>
@@ -151,11 +151,14 @@ public:
     void scheduleHint(double delay) {
         scene_.scheduleOnce(layout_.hintStep, [this] { showHint(); }, delay);
     }
-    // The usual take-up: the input locks, the hint goes, the tap sounds, the row is in hand.
+    // The usual take-up: the input locks, the row's hint hands go, the tap sounds, the row
+    // is in hand.
     void takeUp(int held) {
         state_.inputLocked = true;
         setHeld(held, true);
-        for (int i = 0; i < layout_.hintsCleared; ++i) Gen.ClearInstruction(&scene_);
+        const Row* row = rowHolding(held);
+        const int hands = row ? row->hintsCleared : 1;
+        for (int i = 0; i < hands; ++i) Gen.ClearInstruction(&scene_);
         playSound("Tap Button.mp3");
     }
 
@@ -231,6 +234,13 @@ private:
             if (row.take) (scene_.*row.take)(p);
             return;
         }
+    }
+
+    // The row whose in-hand flag is `held`.
+    [[nodiscard]] const Row* rowHolding(int held) const {
+        for (const Row& row : rows_)
+            if (row.held == held) return &row;
+        return nullptr;
     }
 
     // The first row in hand, in the order of the in-hand flags; a chain skips done rows.

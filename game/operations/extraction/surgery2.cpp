@@ -123,6 +123,8 @@ void Surgery2::buildFurniture() {
     op::buildStepRoom(this, {buttons_, markers_, patient_}, kButtonsZ, kMarkersZ,
                       {{background, chair, levelButton, moreGamesButton, nextButton},
                        probe, targetZone, patient, patientTears, tearDrops, patientBlink});
+    // The swab's rub: the next stroke in a gap starts it again.
+    buttons_.onPopupStopWork([this] { loopSoundOn = false; });
 }
 
 void Surgery2::buildMouth() {
@@ -238,7 +240,7 @@ void Surgery2::buildHands() {
 // ---- buttons, back key, voice ---------------------------------------------------------
 
 void Surgery2::onKeyReleased(Key key) {
-    if (key == Key::Back) op::openBackKeyPopup();
+    if (key == Key::Back) buttons_.openBackKeyPopup();
 }
 
 void Surgery2::replace(float) {

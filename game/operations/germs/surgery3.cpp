@@ -168,6 +168,7 @@ bool Surgery3::init() {
                    .brush = &tool(kBrush),
                    .foam = brushFoam,
                    .dirt = {teethDirt.begin(), teethDirt.end()}});
+    buttons_.onPopupStopWork([this] { paste_.effectsStopped(); });
     patient_.startCrying();
     patient_.startBlinking();
     cycle_.attach(buttons_, &Surgery3::panelPicture);

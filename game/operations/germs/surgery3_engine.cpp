@@ -27,7 +27,7 @@ void Surgery3::onTouchMoved(Vec2 world) { cycle_.touchMoved(world); }
 void Surgery3::onTouchEnded(Vec2 world) { cycle_.touchEnded(world); }
 
 void Surgery3::onKeyReleased(Key key) {
-    if (key == Key::Back) op::openBackKeyPopup();
+    if (key == Key::Back) buttons_.openBackKeyPopup();
 }
 
 void Surgery3::moveBack(float) { cycle_.giveBack(); }
