@@ -75,6 +75,19 @@ std::string numbered(std::string_view pattern, int n) {
     return s.substr(0, at) + std::to_string(n) + s.substr(at + 2);
 }
 
+// The web page's own pictures (beside the page, not in the game's packages): icons at the
+// sizes home screens, the tab bar and iOS ask for, the title the splash shows before the
+// game has loaded, the picture for a tablet held sideways.
+void addWebPage(Table& t) {
+    t.pic("WebIcon192.png", 192, 192, L::AppIcon, "home-screen icon: the smiling tooth on a mint tile");
+    t.pic("WebIcon512.png", 512, 512, L::AppIcon, "large home-screen icon: the smiling tooth on a mint tile");
+    t.pic("WebIconMaskable512.png", 512, 512, L::FullBleedIcon, "home-screen icon cut to any shape: the tile on mint to the edges");
+    t.pic("WebTouchIcon.png", 180, 180, L::FullBleedIcon, "iOS home-screen icon: the tile on mint to the edges");
+    t.pic("WebFavicon.png", 48, 48, L::AppIcon, "tab icon: the smiling tooth on a mint tile");
+    t.pic("WebSplash.png", 520, 260, L::Splash, "splash: the title in bubbly letters with the sparkling tooth, shown while the game loads");
+    t.pic("WebUpright.png", 200, 200, L::TurnUpright, "a lying phone, an arrow, the phone upright: turn me upright");
+}
+
 void addCommon(Table& t) {
     const int H = kTallBgH;
     t.pic("Com_BG.png", kScreenW, H, L::ClinicRoom, "clinic room: mint wall, window, cabinet, tiled floor").main = kMint;
@@ -98,6 +111,7 @@ void addCommon(Table& t) {
     t.pic("blur_yes.png", 180, 120, L::Button, "green button with a tick").variant = 8;
     t.pic("blur_no.png", 180, 120, L::Button, "red button with a cross").variant = 9;
     t.pic("AppIcon.png", 128, 128, L::AppIcon, "window icon: the smiling tooth on a mint tile");
+    addWebPage(t);
 }
 
 void addMenus(Table& t) {

@@ -37,6 +37,8 @@ enum class Look : std::uint8_t {
     BoxPin, BracesKit, Popper, Ointment, Shadow, Particle, SkeletonPage,
     // the desktop window
     AppIcon,
+    // the web page: home-screen icon to the edges, splash, turn-me-upright
+    FullBleedIcon, Splash, TurnUpright,
 };
 
 struct Colour {

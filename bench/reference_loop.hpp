@@ -240,6 +240,19 @@ inline Steps stepsWithin(std::int64_t lo, std::int64_t hi, std::int64_t f, std::
 
 // ---- a row, a quad, a frame --------------------------------------------------------------
 
+// One row's run of pixels under a quad.
+struct Span {
+    std::uint32_t* target;  // its first pixel
+    int n;                  // pixels
+    Walk walk;              // where its first pixel's texels are, and the step
+    Steps safe;             // the steps that read without clamping
+    Texels texels;          // bits null: a solid colour
+    RowPair rows;           // the rows an unturned span reads
+    Blend blend;
+    std::uint32_t solid;
+    bool turned, unit;
+};
+
 struct Loop {
     int width, height;
     Affine worldToPixel;
@@ -273,6 +286,40 @@ struct Loop {
     }
 
     void draw(const DrawQuad& q, const Rect* clip, bool bilinear) {
+        forEachSpan(q, clip, bilinear, [&](const Span& at) { drawSpan(at, bilinear); });
+    }
+
+    // One row's span of a quad, four pixels a step.
+    static void drawSpan(const Span& at, bool bilinear) {
+        std::uint32_t* d = at.target;
+        const int n = at.n;
+        const Blend& blend = at.blend;
+        if (!at.texels.bits) {
+            const __m128i s = _mm_set1_epi32(int(at.solid));
+            blendRow(d, n, {}, {0, n}, blend, [&](const Walk&, auto) { return s; });
+            return;
+        }
+        const Texels& texels = at.texels;
+        const RowPair& rows = at.rows;
+        const auto run = [&](auto four) { blendRow(d, n, at.walk, at.safe, blend, four); };
+        if (bilinear && at.unit)
+            run([&](const Walk& w, auto c) { return bilinearUnit<c.value>(texels, w, rows); });
+        else if (bilinear && at.turned)
+            run([&](const Walk& w, auto c) { return bilinearFour<c.value, true>(texels, w, rows); });
+        else if (bilinear)
+            run([&](const Walk& w, auto c) { return bilinearFour<c.value, false>(texels, w, rows); });
+        else if (at.unit)
+            run([&](const Walk& w, auto c) { return nearestUnit<c.value>(texels, w, rows); });
+        else if (at.turned)
+            run([&](const Walk& w, auto c) { return nearestFour<c.value, true>(texels, w, rows); });
+        else
+            run([&](const Walk& w, auto c) { return nearestFour<c.value, false>(texels, w, rows); });
+    }
+
+    // Each row's span of the quad: the pixels whose centres it covers, where their texels
+    // start and how they step, and how they blend.
+    template <class Each>
+    void forEachSpan(const DrawQuad& q, const Rect* clip, bool bilinear, Each each) {
         if (q.tint.a == 0 || q.size.width <= 0 || q.size.height <= 0) return;
         const Affine toPixel = worldToPixel * q.transform, toLocal = toPixel.inverted();
         Rect box = toPixel.apply(Rect(0, 0, q.size.width, q.size.height));
@@ -287,75 +334,49 @@ struct Loop {
                     ox = q.flipX ? src.maxX() : src.minX();
         const float ky = (q.flipY ? src.size.height : -src.size.height) / q.size.height,
                     oy = q.flipY ? src.minY() : src.maxY();
-        Texels texels{};
+        Span at{};
         if (img) {
             const int sx0 = int(src.minX()), sy0 = int(src.minY());
-            texels = {img->argb.data(),
-                      img->width,
-                      sx0,
-                      std::max(sx0, int(std::ceil(src.maxX())) - 1),
-                      sy0,
-                      std::max(sy0, int(std::ceil(src.maxY())) - 1)};
+            at.texels = {img->argb.data(),
+                         img->width,
+                         sx0,
+                         std::max(sx0, int(std::ceil(src.maxX())) - 1),
+                         sy0,
+                         std::max(sy0, int(std::ceil(src.maxY())) - 1)};
         }
-        const Blend blend = blendOf(q);
-        const std::uint32_t solid =
-            engine::premultiply(engine::packArgb(q.tint.a, q.tint.r, q.tint.g, q.tint.b));
+        at.blend = blendOf(q);
+        at.solid = engine::premultiply(engine::packArgb(q.tint.a, q.tint.r, q.tint.g, q.tint.b));
         const float half = bilinear ? 0.5f : 0;
         const int dfx = int(std::lround(kx * toLocal.a * 65536)),
                   dfy = int(std::lround(ky * toLocal.b * 65536));
-        const bool turned = toLocal.b != 0 || toLocal.c != 0;
+        at.turned = toLocal.b != 0 || toLocal.c != 0;
+        at.unit = !at.turned && dfx == 1 << 16;
         // Bilinear reads a texel and its right neighbour, nearest the texel alone.
-        const std::int64_t safeLo = std::int64_t(texels.x0) << 16,
-                           safeHi = std::int64_t(texels.x1 + (bilinear ? 0 : 1)) << 16;
+        const std::int64_t safeLo = std::int64_t(at.texels.x0) << 16,
+                           safeHi = std::int64_t(at.texels.x1 + (bilinear ? 0 : 1)) << 16;
         for (int y = y0; y < y1; ++y) {
             // The part of the row whose centres the quad covers (a turned quad fills half its box).
             float lo = float(x0), hi = float(x1);
-            if (turned) {
+            if (at.turned) {
                 narrow(toLocal.a, toLocal.c * (y + 0.5f) + toLocal.tx, q.size.width, lo, hi);
                 narrow(toLocal.b, toLocal.d * (y + 0.5f) + toLocal.ty, q.size.height, lo, hi);
             }
             const int from = std::max(x0, int(std::ceil(lo - 0.5f))),
                       to = std::min(x1, int(std::ceil(hi - 0.5f)));
             if (from >= to) continue;
-            std::uint32_t* d = &target[std::size_t(y) * width + from];
-            const int n = to - from;
-            if (!img) {
-                const __m128i s = _mm_set1_epi32(int(solid));
-                blendRow(d, n, {}, {0, n}, blend, [&](const Walk&, auto) { return s; });
-                continue;
+            at.target = &target[std::size_t(y) * width + from];
+            at.n = to - from;
+            if (img) {
+                const float u = toLocal.a * (from + 0.5f) + toLocal.c * (y + 0.5f) + toLocal.tx;
+                const float v = toLocal.b * (from + 0.5f) + toLocal.d * (y + 0.5f) + toLocal.ty;
+                at.walk = {int(std::lround((ox + kx * u - half) * 65536)),
+                           int(std::lround((oy + ky * v - half) * 65536)), dfx, dfy};
+                // A turned quad's rows change along the row: its steps all clamp.
+                at.safe = at.turned ? Steps{0, 0} : stepsWithin(safeLo, safeHi, at.walk.fx, dfx, at.n);
+                at.rows = bilinear ? rowsAt(at.walk.fy, at.texels)
+                                   : RowPair{at.texels.row(at.walk.fy >> 16), nullptr, {}};
             }
-            const float u = toLocal.a * (from + 0.5f) + toLocal.c * (y + 0.5f) + toLocal.tx;
-            const float v = toLocal.b * (from + 0.5f) + toLocal.d * (y + 0.5f) + toLocal.ty;
-            const Walk w{int(std::lround((ox + kx * u - half) * 65536)),
-                         int(std::lround((oy + ky * v - half) * 65536)), dfx, dfy};
-            // A turned quad's rows change along the row: its steps all clamp.
-            const Steps safe = turned ? Steps{0, 0} : stepsWithin(safeLo, safeHi, w.fx, dfx, n);
-            const RowPair rows =
-                bilinear ? rowsAt(w.fy, texels) : RowPair{texels.row(w.fy >> 16), nullptr, {}};
-            const bool unit = !turned && dfx == 1 << 16;
-            const auto run = [&](auto four) { blendRow(d, n, w, safe, blend, four); };
-            if (bilinear && unit)
-                run([&](const Walk& at, auto c) {
-                    return bilinearUnit<c.value>(texels, at, rows);
-                });
-            else if (bilinear && turned)
-                run([&](const Walk& at, auto c) {
-                    return bilinearFour<c.value, true>(texels, at, rows);
-                });
-            else if (bilinear)
-                run([&](const Walk& at, auto c) {
-                    return bilinearFour<c.value, false>(texels, at, rows);
-                });
-            else if (unit)
-                run([&](const Walk& at, auto c) { return nearestUnit<c.value>(texels, at, rows); });
-            else if (turned)
-                run([&](const Walk& at, auto c) {
-                    return nearestFour<c.value, true>(texels, at, rows);
-                });
-            else
-                run([&](const Walk& at, auto c) {
-                    return nearestFour<c.value, false>(texels, at, rows);
-                });
+            each(at);
         }
     }
 

@@ -1,8 +1,10 @@
-// The software renderer against the floor: for the busiest frame of each operation (the
+// The software renderer against the floors: for the busiest frame of each operation (the
 // draw list covering the most pixels, caught while the autoplay plays the tour), each
-// iteration draws the frame with the renderer and then with the hand-written loop of
-// reference_loop.hpp over the same quads and pixels, and times both. Counters: the renderer's and
-// the loop's milliseconds, their ratio, and the mean per-channel difference of the two pictures.
+// iteration draws the frame with the renderer, with the hand-written SSSE3 loop of
+// reference_loop.hpp, with the AVX2 loop of fused_floor.hpp (rows mixed once per span) and
+// with the copy-only loop (the bandwidth bound) over the same quads and pixels, and times
+// each. Counters: each one's milliseconds, the renderer's ratio to each, and the mean
+// per-channel difference of the renderer's picture and the SSSE3 loop's.
 //   build/bench/render_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/fused_floor.hpp"
 #include "bench/reference_loop.hpp"
 #include "engine/core/argb.hpp"
 #include "engine/core/director.hpp"
@@ -102,38 +105,57 @@ double meanDifference(const std::vector<std::uint32_t>& a, const std::vector<std
 }
 
 void BusiestFrame(benchmark::State& state, const std::string& scene, Sampling sampling) {
-    if (!__builtin_cpu_supports("ssse3")) return state.SkipWithError("the loop needs SSSE3");
+    if (!__builtin_cpu_supports("avx2")) return state.SkipWithError("the floors need AVX2");
     Tour& tour = Tour::get();
     const Frame& frame = tour.busiest[scene];
     SoftwareRenderer renderer(int(kFrame.width), int(kFrame.height), tour.design);
     renderer.setSampling(sampling);
-    reference::Loop floor{int(kFrame.width),
-                          int(kFrame.height),
-                          {kFrame.width / tour.design.width, 0, 0,
-                           -kFrame.height / tour.design.height, 0, kFrame.height},
-                          std::vector<std::uint32_t>(std::size_t(kFrame.width * kFrame.height))};
+    const reference::Loop loop{int(kFrame.width),
+                               int(kFrame.height),
+                               {kFrame.width / tour.design.width, 0, 0,
+                                -kFrame.height / tour.design.height, 0, kFrame.height},
+                               std::vector<std::uint32_t>(std::size_t(kFrame.width * kFrame.height))};
+    reference::Loop floor = loop;
+    reference::FusedLoop fused{loop, {}};
+    reference::CopyLoop copy{loop};
+    const bool bilinear = sampling == Sampling::Bilinear;
     renderer.render(frame.list);  // untimed: pictures' first use
-    floor.render(frame.list, sampling == Sampling::Bilinear);
+    floor.render(frame.list, bilinear);
+    fused.render(frame.list, bilinear);
+    copy.render(frame.list, bilinear);
     using Clock = std::chrono::steady_clock;
-    double rendererSeconds = 0, floorSeconds = 0;
+    const auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
+    double rendererSeconds = 0, floorSeconds = 0, fusedSeconds = 0, copySeconds = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         renderer.render(frame.list);
         const auto t1 = Clock::now();
-        floor.render(frame.list, sampling == Sampling::Bilinear);
+        floor.render(frame.list, bilinear);
         const auto t2 = Clock::now();
+        fused.render(frame.list, bilinear);
+        const auto t3 = Clock::now();
+        copy.render(frame.list, bilinear);
+        const auto t4 = Clock::now();
         benchmark::DoNotOptimize(renderer.image().argb.data());
         benchmark::DoNotOptimize(floor.target.data());
-        const double r = std::chrono::duration<double>(t1 - t0).count();
-        rendererSeconds += r;
-        floorSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(r);
+        benchmark::DoNotOptimize(fused.target.data());
+        benchmark::DoNotOptimize(copy.target.data());
+        rendererSeconds += seconds(t0, t1);
+        floorSeconds += seconds(t1, t2);
+        fusedSeconds += seconds(t2, t3);
+        copySeconds += seconds(t3, t4);
+        state.SetIterationTime(seconds(t0, t1));
     }
     const double n = double(state.iterations());
     state.counters["renderer_ms"] = 1e3 * rendererSeconds / n;
     state.counters["floor_ms"] = 1e3 * floorSeconds / n;
+    state.counters["avx2_ms"] = 1e3 * fusedSeconds / n;
+    state.counters["copy_ms"] = 1e3 * copySeconds / n;
     state.counters["ratio"] = rendererSeconds / floorSeconds;
+    state.counters["ratio_avx2"] = rendererSeconds / fusedSeconds;
+    state.counters["ratio_copy"] = rendererSeconds / copySeconds;
     state.counters["mean_diff"] = meanDifference(renderer.image().argb, floor.target);
+    state.counters["avx2_diff"] = meanDifference(fused.target, floor.target);
     state.counters["quads"] = double(frame.list.quads.size());
     state.counters["Mpixels"] = frame.pixels / 1e6;
 }

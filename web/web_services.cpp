@@ -1,9 +1,14 @@
 // The browser's services for a headless session: pictures decoded in the module, particle
 // files in their JSON form, skeletons as JSON; a screenshot is drawn on the page's canvas
 // (the page is the picture), where the last one stays when the run ends.
+// The game's files arrive in packages (see index.html): the page says whether a scene's are
+// all here.
+#include <emscripten/emscripten.h>
+
 #include <memory>
 
 #include "engine/assets/format_readers.hpp"
+#include "engine/assets/scene_files.hpp"
 #include "engine/core/log.hpp"
 #include "engine/particles/particle_json.hpp"
 #include "engine/web/page.hpp"
@@ -11,11 +16,16 @@
 #include "engine/web/webgl_renderer.hpp"
 #include "runner/platform_services.hpp"
 
+EM_JS(int, clinic_scene_files_here, (const char* scene), {
+    return !window.clinicSceneFilesHere || window.clinicSceneFilesHere(UTF8ToString(scene)) ? 1 : 0;
+});
+
 namespace runner {
 
 void installAssetReaders() {
     engine::PictureCache::get().setLoader(std::make_shared<engine::StbPictureLoader>());
     engine::setFormatReaders({.particles = engine::readParticleJson, .skeleton = engine::readSkeleton});
+    engine::setSceneFilesCheck([](const std::string& scene) { return clinic_scene_files_here(scene.c_str()) != 0; });
 }
 
 bool writeScreenshot(const engine::DrawList& list, engine::Size design, const std::string& file) {

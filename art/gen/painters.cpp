@@ -14,6 +14,7 @@ PainterTable buildTable() {
     addToolPainters(t);
     addPopupPainters(t);
     addIconPainters(t);
+    addAppIconPainters(t);
     return t;
 }
 

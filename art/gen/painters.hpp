@@ -19,6 +19,7 @@ void addMouthPainters(PainterTable& table);
 void addToolPainters(PainterTable& table);
 void addPopupPainters(PainterTable& table);
 void addIconPainters(PainterTable& table);
+void addAppIconPainters(PainterTable& table);
 
 // Paints a picture row; a look without a painter gets a plain labelled tile of its size.
 void paintPicture(Canvas& canvas, const AssetRecipe& recipe);

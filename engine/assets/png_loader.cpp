@@ -56,6 +56,9 @@ bool writePng(const Image& image, const std::string& path) {
     png.width = png_uint_32(image.width);
     png.height = png_uint_32(image.height);
     png.format = kWordFormat;
+    // Screenshots are written often and read rarely: no row filters and light compression
+    // make them several times faster to write for files a few percent larger.
+    png.flags = PNG_IMAGE_FLAG_FAST;
     if (!png_image_write_to_file(&png, path.c_str(), 0, straight.data(), 0, nullptr)) {
         log("screenshot " + path + ": cannot write PNG (" + png.message + ")");
         return false;

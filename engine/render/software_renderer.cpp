@@ -3,6 +3,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <span>
 #include <vector>
@@ -253,13 +254,151 @@ void readRows(const RowsAhead& m, const PixelRect& r, std::uint32_t* out, int st
     }
 }
 
+// A turned picture sampled bilinearly: pixman's general path fetches every pixel's four
+// texels through function calls and floating setup, over the whole box of the quad (half of
+// it beyond the picture at 45 degrees), at several times the cost of the blend. Such pixels
+// are worked out here a band at a time, each row only where the picture reaches, then
+// composited one texel a pixel as above. Each pixel mixes the same four texels with the same
+// 7-bit weights and truncation as pixman (its sum of weighted texels shifted down by 14),
+// clear beyond the picture's edges as pixman's NONE repeat, so the pixels are the very same.
+struct SamplesAhead {
+    const Source* src = nullptr;  // null: not such a quad
+    pixman_transform_t transform;
+};
+
+bool samplesTurned(const pixman_transform_t& t, const Source& src, SamplesAhead& out) {
+    // 16.16 places must hold every texel index the steps reach.
+    if (src.width >= (1 << 14) || src.height >= (1 << 14)) return false;
+    out.src = &src;
+    out.transform = t;
+    return true;
+}
+
+// The texel at (ix, iy), clear beyond the picture.
+inline std::uint32_t texelAt(const Source& s, int ix, int iy) {
+    if (ix < 0 || iy < 0 || ix >= s.width || iy >= s.height) return 0;
+    return s.bits[std::size_t(iy) * s.strideWords + std::size_t(ix)];
+}
+
+#ifdef __SSE2__
+// Texels a b (low 64 bits: a left, b right) of the top row, c d of the bottom row, mixed by
+// 7-bit weights: (t (128 - wx) (128 - wy) + ...) >> 14 per channel.
+inline std::uint32_t mixFour(__m128i top, __m128i bottom, __m128i wy, __m128i wx) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i column = _mm_add_epi16(  // channels of both columns, mixed down: 16 bits
+        _mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), _mm_sub_epi16(_mm_set1_epi16(128), wy)),
+        _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), wy));
+    // [left channels | right channels] -> pairs (left c, right c) weighted (128 - wx, wx).
+    const __m128i pairs = _mm_unpacklo_epi16(column, _mm_srli_si128(column, 8));
+    const __m128i mixed = _mm_srli_epi32(_mm_madd_epi16(pairs, wx), 14);
+    return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(mixed, zero), zero)));
+}
+#endif
+
+// One pixel's sample at texel place (fx, fy) (16.16, half a texel already taken off).
+inline std::uint32_t bilinearAt(const Source& s, pixman_fixed_t fx, pixman_fixed_t fy) {
+    const int ix = fx >> 16, iy = fy >> 16, wx = (fx >> 9) & 127, wy = (fy >> 9) & 127;
+    const bool inside = ix >= 0 && iy >= 0 && ix + 1 < s.width && iy + 1 < s.height;
+    std::uint32_t t[4];
+    if (inside) {
+        const std::uint32_t* top = s.bits + std::size_t(iy) * s.strideWords + ix;
+        t[0] = top[0], t[1] = top[1], t[2] = top[s.strideWords], t[3] = top[s.strideWords + 1];
+    } else {
+        t[0] = texelAt(s, ix, iy), t[1] = texelAt(s, ix + 1, iy);
+        t[2] = texelAt(s, ix, iy + 1), t[3] = texelAt(s, ix + 1, iy + 1);
+    }
+#ifdef __SSE2__
+    return mixFour(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t)),
+                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + 2)), _mm_set1_epi16(short(wy)),
+                   _mm_set1_epi32((wx << 16) | (128 - wx)));
+#else
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const auto c = [&](int k) { return std::uint32_t(t[k] >> shift & 255); };
+        const std::uint32_t sum = (c(0) * (128 - wx) + c(1) * wx) * (128 - wy) + (c(2) * (128 - wx) + c(3) * wx) * wy;
+        out |= (sum >> 14) << shift;
+    }
+    return out;
+#endif
+}
+
+// The steps i in [0, n) at which f + i * df lies in [lo, hi] (16.16 places).
+struct Steps {
+    int from = 0, to = 0;
+};
+Steps stepsWithin(std::int64_t lo, std::int64_t hi, std::int64_t f, std::int64_t df, int n) {
+    if (df == 0) return f >= lo && f <= hi ? Steps{0, n} : Steps{0, 0};
+    const auto ceilDiv = [](std::int64_t a, std::int64_t b) {  // b > 0
+        return a >= 0 ? (a + b - 1) / b : -((-a) / b);
+    };
+    const auto floorDiv = [](std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    std::int64_t a, b;  // the first step in, the last step in
+    if (df > 0) {
+        a = ceilDiv(lo - f, df), b = floorDiv(hi - f, df);
+    } else {
+        a = ceilDiv(f - hi, -df), b = floorDiv(f - lo, -df);
+    }
+    const int from = int(std::clamp<std::int64_t>(a, 0, n)), to = int(std::clamp<std::int64_t>(b + 1, 0, n));
+    return from < to ? Steps{from, to} : Steps{0, 0};
+}
+
+Steps meet(Steps a, Steps b) {
+    const Steps m{std::max(a.from, b.from), std::min(a.to, b.to)};
+    return m.from < m.to ? m : Steps{0, 0};
+}
+
+// A turned row: pixels whose four texels all lie beyond the picture are clear, those whose
+// four lie inside it read them straight, the few on its edges through texelAt.
+void sampleTurnedRow(const Source& s, pixman_fixed_t fx, pixman_fixed_t fy, pixman_fixed_t ux,
+                     pixman_fixed_t uy, int n, std::uint32_t* out) {
+    constexpr std::int64_t one = pixman_fixed_1;
+    // Some texel inside: ix in [-1, w - 1]; all four inside: ix in [0, w - 2] (and so for y).
+    const Steps some = meet(stepsWithin(-one, std::int64_t(s.width) * one - 1, fx, ux, n),
+                            stepsWithin(-one, std::int64_t(s.height) * one - 1, fy, uy, n));
+    Steps all = meet(stepsWithin(0, (std::int64_t(s.width) - 1) * one - 1, fx, ux, n),
+                     stepsWithin(0, (std::int64_t(s.height) - 1) * one - 1, fy, uy, n));
+    if (all.from >= all.to) all = {some.from, some.from};
+    std::fill(out, out + some.from, 0u);
+    std::fill(out + std::max(some.to, some.from), out + n, 0u);
+    int i = some.from;
+    for (; i < all.from; ++i) out[i] = bilinearAt(s, fx + i * ux, fy + i * uy);
+    for (; i < all.to; ++i) {
+        const pixman_fixed_t x = fx + i * ux, y = fy + i * uy;
+        const std::uint32_t* top = s.bits + std::size_t(y >> 16) * s.strideWords + (x >> 16);
+#ifdef __SSE2__
+        const int wx = (x >> 9) & 127;
+        out[i] = mixFour(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)),
+                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + s.strideWords)),
+                         _mm_set1_epi16(short((y >> 9) & 127)), _mm_set1_epi32((wx << 16) | (128 - wx)));
+#else
+        out[i] = bilinearAt(s, x, y);
+        (void)top;
+#endif
+    }
+    for (; i < some.to; ++i) out[i] = bilinearAt(s, fx + i * ux, fy + i * uy);
+}
+
+// The pixels of r as pixman samples a turned picture bilinearly, into `out` (rows `stride`
+// words apart).
+void sampleRows(const SamplesAhead& m, const PixelRect& r, std::uint32_t* out, int stride) {
+    const pixman_fixed_t half = pixman_fixed_1 / 2;
+    const pixman_fixed_t ux = m.transform.matrix[0][0], uy = m.transform.matrix[1][0];
+    for (int y = r.y0; y < r.y1; ++y, out += stride) {
+        pixman_vector_t v = {{pixman_int_to_fixed(r.x0) + half, pixman_int_to_fixed(y) + half, pixman_fixed_1}};
+        pixman_transform_point_3d(&m.transform, &v);
+        sampleTurnedRow(*m.src, v.vector[0] - half, v.vector[1] - half, ux, uy, r.x1 - r.x0, out);
+    }
+}
+
 // Where a composite reads its source: untransformed at an offset (source pixel = target
-// pixel + (dx, dy)) over `area`, through the source's transform, or from rows mixed ahead.
+// pixel + (dx, dy)) over `area`, through the source's transform, or from rows mixed or
+// samples worked out ahead.
 struct Placement {
     pixman_image_t* image = nullptr;
     int dx = 0, dy = 0;
     PixelRect area;
     RowsAhead rows;
+    SamplesAhead samples;
 };
 
 bool place(Source& src, const TexelMap& map, const PixelRect& texels, bool solid, Sampling sampling,
@@ -286,6 +425,7 @@ bool place(Source& src, const TexelMap& map, const PixelRect& texels, bool solid
     pixman_image_set_transform(src.mapped.get(), &transform);
     out.image = src.mapped.get();
     if (!turned) readsRowsOnly(transform, smooth, out.area, src, out.rows);
+    if (smooth && turned) samplesTurned(transform, src, out.samples);
     return true;
 }
 
@@ -397,13 +537,16 @@ void SoftwareRenderer::Compositor::draw(const DrawQuad& q, const Affine& worldTo
     for (const PixelRect& clipBox : clipBoxes(q.clip)) {
         const PixelRect r = meet(at.area, clipBox);
         if (r.empty()) continue;
-        if (!at.rows.src) {
+        if (!at.rows.src && !at.samples.src) {
             composite(q, at.image, r.x0 + at.dx, r.y0 + at.dy, r);
             continue;
         }
         for (int y = r.y0; y < r.y1; y += kBandRows) {
             const PixelRect rows{r.x0, y, r.x1, std::min(r.y1, y + kBandRows)};
-            readRows(at.rows, rows, bandPixels.data(), whole.x1);
+            if (at.rows.src)
+                readRows(at.rows, rows, bandPixels.data(), whole.x1);
+            else
+                sampleRows(at.samples, rows, bandPixels.data(), whole.x1);
             composite(q, band.get(), 0, 0, rows);
         }
     }
@@ -431,8 +574,18 @@ SoftwareRenderer::SoftwareRenderer(int width, int height, Size design) : design_
 SoftwareRenderer::~SoftwareRenderer() = default;
 
 void SoftwareRenderer::render(const DrawList& list) {
-    pixman_fill(target_.argb.data(), target_.width, 32, 0, 0, target_.width, target_.height,
-                premultiply(packArgb(clear_.a, clear_.r, clear_.g, clear_.b)));
+    const PixelBox whole{0, 0, target_.width, target_.height};
+    renderInto(list, {&whole, 1});
+}
+
+void SoftwareRenderer::renderInto(const DrawList& list, std::span<const PixelBox> boxes) {
+    const std::uint32_t clear = premultiply(packArgb(clear_.a, clear_.r, clear_.g, clear_.b));
+    for (const PixelBox& b : boxes) {
+        const int x0 = std::clamp(b.x, 0, target_.width), y0 = std::clamp(b.y, 0, target_.height);
+        const int x1 = std::clamp(b.x + b.width, x0, target_.width), y1 = std::clamp(b.y + b.height, y0, target_.height);
+        if (x1 > x0 && y1 > y0)
+            pixman_fill(target_.argb.data(), target_.width, 32, x0, y0, x1 - x0, y1 - y0, clear);
+    }
     compositor_->prepareClips(list, worldToPixel_);
     for (const DrawQuad& q : list.quads) compositor_->draw(q, worldToPixel_, sampling_);
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "engine/core/design.hpp"
 #include "engine/core/draw_list.hpp"
@@ -33,6 +34,10 @@ public:
     void setSampling(Sampling s) { sampling_ = s; }
     // Clears the target and draws the list in order.
     void render(const DrawList& list);
+    // Clears only `boxes` (pixels from the top left) and draws the list in order; the rest of
+    // the target keeps what it held. For a list clipped to those boxes (a window repainting
+    // only where the frame changed): clearing the whole target would cost more than drawing.
+    void renderInto(const DrawList& list, std::span<const PixelBox> boxes);
     [[nodiscard]] const Image& image() const { return target_; }
     // The pixel at column x, row y from the top, in straight colour.
     [[nodiscard]] Color pixel(int x, int y) const;

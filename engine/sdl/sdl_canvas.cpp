@@ -66,6 +66,15 @@ int cutToArea(const SDL_Vertex (&quad)[4], const SDL_Rect& area, SDL_Vertex* out
     return n;
 }
 
+// Our renderer's words are 0xAARRGGBB. Where the window's own pixels are those words without
+// their alpha (X11 at 24 bits), the canvas takes the window's format: SDL's software renderer
+// then copies its boxes to the window as they are instead of converting every pixel.
+Uint32 rasterFormat(SDL_Renderer* renderer) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    const bool sameWords = window && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888;
+    return sameWords ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+}
+
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, bool ownRaster) : renderer_(renderer), ownRaster_(ownRaster) {
@@ -125,7 +134,7 @@ bool SdlCanvas::ensureCanvas() {
     if (canvas_) return true;
     if (noTargets_ || viewport_.w <= 0 || viewport_.h <= 0) return false;
     if (ownRaster_) {
-        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+        canvas_ = SDL_CreateTexture(renderer_, rasterFormat(renderer_), SDL_TEXTUREACCESS_STREAMING,
                                     viewport_.w, viewport_.h);
         raster_ = std::make_unique<SoftwareRenderer>(viewport_.w, viewport_.h, design_);
     } else if (SDL_RenderTargetSupported(renderer_) == SDL_TRUE) {
@@ -240,7 +249,9 @@ void SdlCanvas::rasterize(const std::vector<SDL_Rect>& areas) {
     for (const SDL_Rect& a : areas)
         world.push_back(toDesign.apply(Rect(float(a.x - 1), float(a.y - 1), float(a.w + 2), float(a.h + 2))));
     restrictTo(last_, world, restricted_);
-    raster_->render(restricted_);
+    clearBoxes_.clear();
+    for (const SDL_Rect& a : areas) clearBoxes_.push_back({a.x - 1, a.y - 1, a.w + 2, a.h + 2});
+    raster_->renderInto(restricted_, clearBoxes_);
     const Image& img = raster_->image();
     for (const SDL_Rect& a : areas)
         SDL_UpdateTexture(canvas_, &a, &img.argb[std::size_t(a.y) * std::size_t(img.width) + std::size_t(a.x)],

@@ -78,6 +78,7 @@ private:
     bool onePass_ = false;  // a GPU: every changed area in one pass
     std::unique_ptr<SoftwareRenderer> raster_;  // ownRaster_: at the canvas's size
     DrawList restricted_;                       // ownRaster_: the frame seen through the boxes
+    std::vector<PixelBox> clearBoxes_;          // ownRaster_: where restricted_ draws
     std::unordered_map<const Image*, Texture> textures_;
     PictureTextures pictures_;  // quads that carry only their picture
     SDL_Texture* canvas_ = nullptr;

@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "engine/core/argb.hpp"
 #include "engine/core/log.hpp"
@@ -57,6 +61,24 @@ void keepLlvmpipeOnOneThread() { SDL_setenv("LP_NUM_THREADS", "0", 0); }
 // OpenGL drivers that draw on the CPU (Mesa's llvmpipe and softpipe, the old swrast).
 constexpr const char* kCpuOpenGl[] = {"llvmpipe", "softpipe", "software rasterizer", "swrast"};
 
+// SDL's video drivers of Linux desktops, where OpenGL without a graphics card is Mesa's.
+constexpr const char* kLinuxDesktops[] = {"x11", "wayland"};
+// A graphics card's devices under /dev: DRM render nodes (dri/renderD128 ...) and NVIDIA's
+// control device (its driver may run without render nodes).
+constexpr const char* kRenderNodePrefix = "renderD";
+constexpr const char* kNvidiaControl = "nvidiactl";
+
+bool usable(const std::filesystem::path& device) { return ::access(device.c_str(), R_OK | W_OK) == 0; }
+
+bool hasGraphicsDevice(const std::filesystem::path& devices) {
+    if (usable(devices / kNvidiaControl)) return true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(devices / "dri", ec))
+        if (entry.path().filename().string().rfind(kRenderNodePrefix, 0) == 0 && usable(entry.path()))
+            return true;
+    return false;
+}
+
 bool isSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -102,6 +124,7 @@ struct SdlWindow::Impl {
     SDL_Renderer* renderer = nullptr;
     std::optional<SdlCanvas> canvas;
     std::optional<PartialPresent> partial;  // OpenGL drawn by the CPU: changed boxes only
+    bool surfaceBoxes = false;  // SDL's software renderer: changed boxes of the window's surface only
     std::vector<WindowEvent> events;  // the front `handed` were given out by the last pump
     std::size_t handed = 0;
     bool mouseDown = false;
@@ -208,12 +231,23 @@ struct SdlWindow::Impl {
 
     // Only the boxes the canvas painted, where the screen holds the frame before.
     bool presentPainted() {
-        if (!partial || repaint) return false;
+        if (!(partial || surfaceBoxes) || repaint) return false;
         const std::vector<SDL_Rect> boxes = canvas->showPainted();
         if (boxes.empty()) return false;
+        if (surfaceBoxes) return putUpSurfaceBoxes(boxes);
         SDL_Point size{0, 0};
         SDL_GetRendererOutputSize(renderer, &size.x, &size.y);
         return partial->putUp(renderer, boxes, size);
+    }
+
+    // SDL's software renderer draws into the window's surface, which keeps the frame before
+    // between presents (there is no swap): the boxes alone go up to the screen. Refused (a
+    // surface lost to a resize not yet heard of), the frame goes up whole instead.
+    bool putUpSurfaceBoxes(const std::vector<SDL_Rect>& boxes) const {
+        SDL_RenderFlush(renderer);
+        if (SDL_UpdateWindowSurfaceRects(window, boxes.data(), int(boxes.size())) == 0) return true;
+        logOnce(std::string("window: cannot put up the changed boxes, the frame goes up whole (") + SDL_GetError() + ")");
+        return false;
     }
 };
 
@@ -255,7 +289,10 @@ bool SdlWindow::open(const char* title, Size design, Size frame) {
     const std::string asked = lower(SDL_GetHint(SDL_HINT_RENDER_DRIVER));
     if (asked == "software") keepSoftwareOffOpenGl();
     keepLlvmpipeOnOneThread();
-    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    const bool cpuOnly = asked.empty() && openGlOnlyOnTheCpu(SDL_GetCurrentVideoDriver(), "/dev",
+                                                             SDL_getenv("LIBGL_ALWAYS_SOFTWARE"));
+    if (!cpuOnly)
+        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     // OpenGL drawn by the CPU (no graphics card) only adds work to the software renderer's:
     // unless OpenGL was asked for by name, the software renderer does it alone.
     if (s.renderer && asked.empty() && drawnByTheCpu(s.renderer) && !isSoftware(s.renderer)) {
@@ -275,6 +312,7 @@ bool SdlWindow::open(const char* title, Size design, Size frame) {
     const bool ownRaster = drawnByTheCpu(s.renderer) && !s.sdlDrawing;
     s.canvas.emplace(s.renderer, ownRaster);
     if (ownRaster && !isSoftware(s.renderer)) s.partial = PartialPresent::ofCurrentContext();
+    s.surfaceBoxes = ownRaster && isSoftware(s.renderer);
     s.canvas->shareSmallPictures(s.atlas);
     s.placeCanvas();
     // Making the renderer may hide and show the window again: that was no trip away.
@@ -304,6 +342,18 @@ bool SdlWindow::countsAsDisplay(const char* driver, const char* asked) {
     const bool unseen = std::any_of(std::begin(kUnseenDrivers), std::end(kUnseenDrivers),
                                     [&](const char* d) { return name == d; });
     return !name.empty() && (!unseen || lower(asked).find(name) != std::string::npos);
+}
+
+// Mesa draws OpenGL on the CPU when no graphics card's device can be opened (or when told to):
+// asking it costs the start a context, tens of milliseconds and of megabytes, for nothing.
+bool SdlWindow::openGlOnlyOnTheCpu(const char* driver, const char* devices, const char* alwaysSoftware) {
+    const std::string name = lower(driver);
+    const bool linuxDesktop = std::any_of(std::begin(kLinuxDesktops), std::end(kLinuxDesktops),
+                                          [&](const char* d) { return name == d; });
+    if (!linuxDesktop) return false;
+    const std::string software = alwaysSoftware ? alwaysSoftware : "";
+    if (!software.empty() && software != "0" && lower(software.c_str()) != "false") return true;
+    return devices && !hasGraphicsDevice(devices);
 }
 
 const std::vector<WindowEvent>& SdlWindow::pumpEvents() {
@@ -368,7 +418,7 @@ bool SdlWindow::needsDecodedPictures() const {
     return impl_->canvas && impl_->canvas->needsDecodedPictures();
 }
 
-bool SdlWindow::presentsChangedBoxesOnly() const { return impl_->partial.has_value(); }
+bool SdlWindow::presentsChangedBoxesOnly() const { return impl_->partial.has_value() || impl_->surfaceBoxes; }
 
 int SdlWindow::lastDrawCalls() const { return impl_->canvas ? impl_->canvas->lastDrawCalls() : 0; }
 

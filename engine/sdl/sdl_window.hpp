@@ -82,6 +82,12 @@ public:
     // Whether SDL's video driver `driver` shows anything, SDL_VIDEODRIVER being `asked`
     // (may be null); for open(), public for tests.
     [[nodiscard]] static bool countsAsDisplay(const char* driver, const char* asked);
+    // Whether OpenGL can only be drawn by the CPU here, known without starting it: a Linux
+    // desktop (SDL's video `driver` x11 or wayland) with no graphics card's device under
+    // `devices` (/dev: a DRM render node, NVIDIA's control device) or LIBGL_ALWAYS_SOFTWARE
+    // set (`alwaysSoftware`, may be null). Elsewhere false: OpenGL is started and asked.
+    [[nodiscard]] static bool openGlOnlyOnTheCpu(const char* driver, const char* devices,
+                                                 const char* alwaysSoftware);
     // Window points -> design points (y up), through the frame's place in the window.
     [[nodiscard]] Vec2 toDesign(int windowX, int windowY) const;
 

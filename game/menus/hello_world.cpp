@@ -1,11 +1,13 @@
 #include "game/menus/hello_world.hpp"
 
+#include "engine/assets/scene_files.hpp"
 #include "engine/audio/audio_player.hpp"
 #include "engine/core/action.hpp"
 #include "engine/core/director.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
 #include "game/app/globals.hpp"
 #include "game/menus/level_screen.hpp"
+#include "game/menus/loading_screen.hpp"
 #include "game/platform/host.hpp"
 #include "game/toolkit/generator.hpp"
 
@@ -24,6 +26,7 @@ constexpr double kTitleWait = 0.7;
 constexpr double kTitleDrop = 0.8;
 constexpr double kEyeAnimationDelay = 1.5;  // the title has landed by then
 constexpr double kFade = 1.0;
+constexpr int kWaitingRoom = 20;  // LEVEL_NO of the waiting room
 
 constexpr float kMusicOnVolume = 0.3f;
 constexpr float kEffectsOnVolume = 1.0f;
@@ -141,9 +144,20 @@ bool HelloWorld::onTouchBegan(Vec2 world) {
         playButton->runAction(engine::sequence(engine::scaleTo(0.1, 1.0f, 1.1f),
                                                engine::scaleTo(0.1, 1.0f, 1.0f)));
         audio().playEffect(kButtonSound);
-        engine::Director::get().replaceScene(LevelScreen::createScene(), kFade);
+        openWaitingRoom();
     }
     return true;
+}
+
+// Straight in when the waiting room's files are here; else through the loading screen,
+// which waits for them.
+void HelloWorld::openWaitingRoom() {
+    if (engine::sceneFilesHere("LevelScreen")) {
+        engine::Director::get().replaceScene(LevelScreen::createScene(), kFade);
+        return;
+    }
+    LEVEL_NO = kWaitingRoom;
+    engine::Director::get().replaceScene(LoadingScreen::createScene(), kFade);
 }
 
 void HelloWorld::onTouchMoved(Vec2) {}

@@ -30,6 +30,7 @@ public:
     engine::Sprite* title = nullptr;
 
 private:
+    void openWaitingRoom();
     void buildNodes();
     void dropTitle();
     void pressSmall(engine::Node* button);

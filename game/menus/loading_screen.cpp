@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/assets/scene_files.hpp"
 #include "engine/core/director.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
@@ -18,21 +19,23 @@ namespace {
 constexpr double kAdDelay = 3.5;
 constexpr double kLeaveDelay = 5.0;
 constexpr double kFade = 1.0;
+constexpr double kFilesPoll = 0.25;  // while the next scene's files are still arriving
 
 struct Route {
     int level;
+    const char* scene;  // the name its scene goes by, for asking whether its files are here
     std::unique_ptr<engine::Scene> (*create)();
 };
 
 // LEVEL_NO to the scene it opens. A number without a row keeps the loading screen up; new
 // operations get their row here.
 constexpr std::array kRoutes{
-    Route{0, &HelloWorld::createScene},
-    Route{1, &Surgery1::createScene},
-    Route{2, &Surgery2::createScene},
-    Route{3, &Surgery3::createScene},
-    Route{4, &Surgery4::createScene},
-    Route{20, &LevelScreen::createScene},
+    Route{0, "HelloWorld", &HelloWorld::createScene},
+    Route{1, "Surgery1", &Surgery1::createScene},
+    Route{2, "Surgery2", &Surgery2::createScene},
+    Route{3, "Surgery3", &Surgery3::createScene},
+    Route{4, "Surgery4", &Surgery4::createScene},
+    Route{20, "LevelScreen", &LevelScreen::createScene},
 };
 
 const Route* routeFor(int level) {
@@ -86,8 +89,16 @@ std::unique_ptr<engine::Scene> LoadingScreen::sceneFor(int level) {
     return route ? route->create() : nullptr;
 }
 
+// The loading display stays up until the next scene's files have all arrived, so no scene
+// is ever built with a picture missing.
 void LoadingScreen::replaceScreen(float) {
-    if (auto scene = sceneFor(LEVEL_NO)) engine::Director::get().replaceScene(std::move(scene), kFade);
+    const Route* route = routeFor(LEVEL_NO);
+    if (!route) return;
+    if (!engine::sceneFilesHere(route->scene)) {
+        scheduleOnce("replaceScreen", [this] { replaceScreen(kFilesPoll); }, kFilesPoll);
+        return;
+    }
+    engine::Director::get().replaceScene(route->create(), kFade);
 }
 
 bool LoadingScreen::onTouchBegan(engine::Vec2) { return true; }

@@ -7,6 +7,7 @@
 
 #include "engine/assets/asset_files.hpp"
 #include "engine/assets/png_loader.hpp"
+#include "engine/core/argb.hpp"
 #include "render_png_fixtures.hpp"
 #include "render_support.hpp"
 
@@ -55,6 +56,27 @@ TEST_F(PngFiles, WrittenPixelsDecodeUnchanged) {
     EXPECT_EQ(back->width, 5);
     EXPECT_EQ(back->height, 3);
     EXPECT_EQ(back->argb, img.argb);
+}
+
+// Screenshots are written with light compression: still every pixel comes back, in pictures
+// of any width and with every alpha over many colours.
+TEST_F(PngFiles, WrittenPicturesOfEveryAlphaComeBackExactly) {
+    for (const int width : {1, 7, 256, 769}) {
+        SCOPED_TRACE(width);
+        Image img;
+        img.width = width;
+        img.height = 37;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const std::uint32_t alpha = std::uint32_t(x * 7 + y) & 255, mix = std::uint32_t(x * 31 + y * 97);
+                img.argb.push_back(alpha << 24 | (mix & 0xffffff));
+            }
+        premultiplyAll(img.argb);
+        ASSERT_TRUE(writePng(img, dir.file("every.png")));
+        const auto back = PngPictureLoader().decode("every.png");
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->argb, img.argb);
+    }
 }
 
 TEST_F(PngFiles, EveryStoredLayoutDecodesToStraightRgba) {

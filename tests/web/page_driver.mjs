@@ -3,23 +3,40 @@
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
+import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const kTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.txt': 'text/plain', '.png': 'image/png',
+  '.pack': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.json': 'application/json',
 };
+// Sent gzipped to a browser that takes it, as static hosts do.
+const kCompressed = new Set(['.html', '.js', '.wasm', '.webmanifest', '.json', '.txt']);
 
-// Serves the files of `roots` (first match wins); resolves to {url, close}.
-export function serve(roots, port = 0) {
+// Serves the files of `roots` (first match wins); resolves to {url, close}. `cacheControl`
+// gives each file's Cache-Control header (default: nothing kept); `gzip` compresses the
+// kinds of file a static host would.
+export function serve(roots, port = 0, { cacheControl = () => 'no-store', gzip = false } = {}) {
+  const zipped = new Map();
   const server = createServer(async (req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
-    const file = path === '/' ? '/index.html' : path;
+    let path;
+    try { path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)); }
+    catch (e) { res.writeHead(400); res.end(); return; }  // an address that is not one
+    const file = path.endsWith('/') ? path + 'index.html' : path;
     for (const root of roots) {
       try {
-        const body = await readFile(join(root, file));
-        res.writeHead(200, { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream',
-                             'Cache-Control': 'no-store' });
+        let body = await readFile(join(root, file));
+        const headers = { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream',
+                          'Cache-Control': cacheControl(file) };
+        if (gzip && kCompressed.has(extname(file)) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+          const key = join(root, file);
+          if (!zipped.has(key) || zipped.get(key).source !== body.length) zipped.set(key, { source: body.length, bytes: gzipSync(body) });
+          body = zipped.get(key).bytes;
+          headers['Content-Encoding'] = 'gzip';
+          headers['Vary'] = 'Accept-Encoding';
+        }
+        res.writeHead(200, headers);
         res.end(body);
         return;
       } catch (e) { /* next root */ }
@@ -34,17 +51,27 @@ export function serve(roots, port = 0) {
 }
 
 // Headless chromium with WebGL on SwiftShader; no sandbox only when running as root.
-export function launch() {
+function chromiumOptions() {
   // CLINIC_CHROMIUM_FLAGS: extra switches for measuring (e.g. "--js-flags=--no-liftoff").
   const args = [...(process.env.CLINIC_CHROMIUM_FLAGS ? process.env.CLINIC_CHROMIUM_FLAGS.split(' ') : []), '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return chromium.launch({ executablePath: process.env.CLINIC_CHROMIUM || '/usr/bin/chromium', headless: true, args });
+  return { executablePath: process.env.CLINIC_CHROMIUM || '/usr/bin/chromium', headless: true, args };
+}
+
+export function launch() {
+  return chromium.launch(chromiumOptions());
+}
+
+// The same browser with a profile kept in `userDataDir` (not incognito); resolves to its context.
+export function launchPersistent(userDataDir) {
+  return chromium.launchPersistentContext(userDataDir, chromiumOptions());
 }
 
 // Opens `query` on the site and collects the console lines; resolves once the page says
-// it is done (headless runs and held frames), or after `timeoutMs`.
-export async function openPage(browser, url, { width = 768, height = 1024, timeoutMs = 120000, waitDone = true } = {}) {
-  const page = await browser.newPage({ viewport: { width, height } });
+// it is done (headless runs and held frames), or after `timeoutMs`. `page`: a page of the
+// caller's own (its routes already set) instead of a new one.
+export async function openPage(browser, url, { width = 768, height = 1024, timeoutMs = 120000, waitDone = true, page: given } = {}) {
+  const page = given || await browser.newPage({ viewport: { width, height } });
   const lines = [];
   const errors = [], told = [];  // faults of the page; what the program told on stderr
   page.on('console', (m) => (m.type() === 'error' ? told : lines).push(m.text()));

@@ -1,20 +1,16 @@
 // The web build in a real chromium: node web_test.mjs CASE SITE CLINIC. Each case starts
 // its own server and browser; the native program CLINIC gives the expected lines and frame.
-import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve, launch, openPage, withoutSpeed } from './page_driver.mjs';
+import { nativeLines as playedNatively, nodeCentre, lineMatching, pagePoint, tapUntil, sceneIs, kRealTimeout } from './page_play.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [caseName, site, clinic] = process.argv.slice(2);
-const kRealTimeout = 60000;
 
-function nativeLines(args, input) {
-  const out = execFileSync(clinic, ['--headless', ...args], { input, maxBuffer: 1 << 28, stdio: 'pipe' }).toString();
-  return out.split('\n').filter((l) => l.length > 0);
-}
+const nativeLines = (args, input) => playedNatively(clinic, args, input);
 
 function expectSameLines(got, want, what) {
   const a = withoutSpeed(got), b = withoutSpeed(want);
@@ -26,43 +22,8 @@ function expectSameLines(got, want, what) {
   }
 }
 
-// Resolves with the first console line that satisfies `test`.
-async function lineMatching(run, test, what) {
-  const until = Date.now() + kRealTimeout;
-  while (!run.lines.find(test)) {
-    if (Date.now() > until) throw new Error(`no ${what} line in ${kRealTimeout / 1000} s`);
-    await run.page.waitForTimeout(100);
-  }
-  return run.lines.find(test);
-}
-
-const sceneIs = (name) => (l) => l.includes('"ev":"scene"') && l.includes(`"scene":"${name}"`);
-
-// A point of the design (points, y up) as the page's pixels.
-async function pagePoint(page, x, y) {
-  const r = await page.evaluate(() => {
-    const b = document.getElementById('canvas').getBoundingClientRect();
-    return { left: b.left, top: b.top, width: b.width, height: b.height };
-  });
-  return { x: r.left + (x / 768) * r.width, y: r.top + (1 - y / 1024) * r.height };
-}
-
 // The play button's centre once it has come out, as the native dump tells it.
-function playButtonCentre() {
-  const dump = nativeLines(['--script', '-'], 'wait 8\ndump playButton\n').find((l) => l.includes('"dump"'));
-  const [x, y, w, h] = JSON.parse(dump).node.wbox;
-  return { x: x + w / 2, y: y + h / 2 };
-}
-
-async function tapUntil(run, point, test, what) {
-  const p = await pagePoint(run.page, point.x, point.y);
-  const until = Date.now() + kRealTimeout;
-  while (!run.lines.find(test)) {
-    if (Date.now() > until) throw new Error(`tapping did not reach ${what}`);
-    await run.page.mouse.click(p.x, p.y);
-    await run.page.waitForTimeout(700);
-  }
-}
+const playButtonCentre = () => nodeCentre(clinic, 'wait 8', 'playButton');
 
 // Mean difference per channel (0..255) between the canvas and the PNG at `pngUrl`.
 function meanFrameError(page, pngUrl) {

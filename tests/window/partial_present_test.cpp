@@ -1,6 +1,6 @@
-// Where OpenGL is drawn by the CPU, a frame that changed in a few boxes goes up to the screen
-// as those boxes alone and the rest of the screen keeps the frame before: what the screen
-// shows must still be each new frame whole.
+// Where the CPU draws (OpenGL on Mesa's llvmpipe, SDL's software renderer), a frame that
+// changed in a few boxes goes up to the screen as those boxes alone and the rest of the
+// screen keeps the frame before: what the screen shows must still be each new frame whole.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -44,16 +44,20 @@ std::vector<std::uint32_t> rgb(const engine::Image& img) {
     return out;
 }
 
-TEST(PartialPresent, TheScreenShowsEachNewFrameWhole) {
+// SDL's renderer by name ("" lets the window choose: SDL's software renderer on Xvfb).
+class PartialPresent : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PartialPresent, TheScreenShowsEachNewFrameWhole) {
     xtest::XSession x(800, 600);
     ASSERT_TRUE(x.ok()) << "Xvfb and evilwm are needed (scripts/deps.sh installs them)";
     setenv("DISPLAY", x.display().c_str(), 1);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, GetParam().c_str());
     engine::SdlWindow window;
     ASSERT_TRUE(window.open("Partial present", kFrame, kFrame));
     const std::string id = x.findWindow("Partial present", 10);
     ASSERT_FALSE(id.empty());
-    // Xvfb has no graphics card: its OpenGL is always Mesa's, drawn by the CPU.
+    // Xvfb has no graphics card: its OpenGL is always Mesa's, drawn by the CPU, and SDL's
+    // software renderer keeps the window's surface.
     EXPECT_TRUE(window.presentsChangedBoxesOnly());
 
     struct Step {
@@ -77,5 +81,10 @@ TEST(PartialPresent, TheScreenShowsEachNewFrameWhole) {
         EXPECT_TRUE(xtest::eventually(3, [&] { return x.pixels(id) == whole; }));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, PartialPresent, ::testing::Values("opengl", "software", ""),
+                         [](const ::testing::TestParamInfo<std::string>& p) {
+                             return p.param.empty() ? std::string("AsChosen") : p.param;
+                         });
 
 }  // namespace

@@ -203,7 +203,7 @@ TEST_P(WindowFrames, EveryMomentOfTheTourShowsWhatTheHeadlessRendererDraws) {
 
 INSTANTIATE_TEST_SUITE_P(Window, WindowFrames,
                          // OpenGL drawing every quad on Mesa's llvmpipe takes 20 ms a frame.
-                         ::testing::Values(WindowPath{"software", "software", false, 1, false},
+                         ::testing::Values(WindowPath{"software", "software", false, 1, true},
                                            WindowPath{"opengl", "opengl", false, 1, true},
                                            WindowPath{"opengl_textures", "opengl", true, 4, false}),
                          [](const ::testing::TestParamInfo<WindowPath>& p) { return std::string(p.param.name); });

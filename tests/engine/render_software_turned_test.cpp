@@ -1,0 +1,152 @@
+// Turned pictures, sampled bilinearly, take the renderer's own sampling path: its pixels must
+// be exactly what pixman draws for the same quad through its own bilinear filter (clear beyond
+// the picture's edges): pixman, called directly, is the yardstick here.
+#include <gtest/gtest.h>
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+
+#include "engine/core/argb.hpp"
+#include "engine/render/software_renderer.hpp"
+#include "render_support.hpp"
+
+using namespace engine;
+using namespace render_test;
+
+namespace {
+
+constexpr int kWidth = 160, kHeight = 140;
+
+// Random premultiplied texels, some clear and some opaque (all opaque if asked).
+Image noise(int w, int h, unsigned seed, bool opaque = false) {
+    std::mt19937 rng(seed);
+    Image img = solidImage(w, h, kBlack);
+    for (std::uint32_t& t : img.argb) {
+        const unsigned roll = opaque ? 1 : rng() % 8;
+        const std::uint32_t a = roll == 0 ? 0 : roll == 1 ? 255 : rng() % 256;
+        const auto c = [&] { return a ? std::uint32_t(rng() % (a + 1)) : 0u; };
+        t = packArgb(std::uint8_t(a), std::uint8_t(c()), std::uint8_t(c()), std::uint8_t(c()));
+    }
+    return img;
+}
+
+struct Unref {
+    void operator()(pixman_image_t* i) const { pixman_image_unref(i); }
+};
+using Picture = std::unique_ptr<pixman_image_t, Unref>;
+
+Picture wrap(std::uint32_t* bits, int w, int h) {
+    return Picture(pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, bits, w * 4));
+}
+
+struct Case {
+    const char* what;
+    float degrees, scale;
+    bool flipX = false;
+    Color tint = kWhite;
+    bool additive = false;
+    int texels = 37;  // the picture's side
+};
+
+// The quad: the picture's centre at the frame's, turned and scaled about it.
+DrawQuad quadOf(const Case& c, const Image& picture) {
+    DrawQuad q;
+    q.image = &picture;
+    q.source = Rect(0, 0, float(c.texels), float(c.texels));
+    const float side = float(c.texels) * c.scale;
+    q.size = {side, side};
+    q.transform = Affine::translation({kWidth / 2.f, kHeight / 2.f}) * Affine::rotation(c.degrees) *
+                  Affine::translation({-side / 2, -side / 2});
+    q.flipX = c.flipX;
+    q.tint = c.tint;
+    q.additive = c.additive;
+    return q;
+}
+
+// pixman's own drawing of the quad over `under`: pixel to texel through the quad's inverse
+// (design points are pixels, y up), bilinear, NONE at the edges; a tint as the renderer
+// applies it (what it covers taken away by its opacity, its colours added through a
+// per-channel mask).
+Image drawnByPixman(const Case& c, const DrawQuad& q, Image picture, Image under) {
+    const Affine toPixel = Affine{1, 0, 0, -1, 0, float(kHeight)} * q.transform;
+    const pixman_f_transform local{{{toPixel.a, toPixel.c, toPixel.tx}, {toPixel.b, toPixel.d, toPixel.ty}, {0, 0, 1}}};
+    pixman_f_transform toLocal, f;
+    EXPECT_TRUE(pixman_f_transform_invert(&toLocal, &local));
+    // Texels a point, worked out in single precision as the quad's own numbers are.
+    const float k = float(c.texels) / q.size.width;
+    const pixman_f_transform toTexel{{{c.flipX ? -k : k, 0, c.flipX ? double(c.texels) : 0},
+                                      {0, -k, double(c.texels)},
+                                      {0, 0, 1}}};
+    pixman_f_transform_multiply(&f, &toTexel, &toLocal);
+    pixman_transform_t t;
+    EXPECT_TRUE(pixman_transform_from_pixman_f_transform(&t, &f));
+    const Picture src = wrap(picture.argb.data(), picture.width, picture.height),
+                  dst = wrap(under.argb.data(), kWidth, kHeight);
+    pixman_image_set_transform(src.get(), &t);
+    pixman_image_set_filter(src.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    const std::uint8_t a = c.tint.a;
+    const auto scaled = [a](std::uint8_t v) { return std::uint8_t((v * a + 127) / 255); };
+    std::uint32_t fade = packArgb(a, a, a, a), tint = packArgb(a, scaled(c.tint.r), scaled(c.tint.g), scaled(c.tint.b));
+    const Picture fadeMask = wrap(&fade, 1, 1), tintMask = wrap(&tint, 1, 1);
+    pixman_image_set_repeat(fadeMask.get(), PIXMAN_REPEAT_NORMAL);
+    pixman_image_set_repeat(tintMask.get(), PIXMAN_REPEAT_NORMAL);
+    pixman_image_set_component_alpha(tintMask.get(), 1);
+    // The pixels whose centres lie in the quad's box.
+    const Rect box = toPixel.apply(Rect(0, 0, q.size.width, q.size.height));
+    const auto first = [](float edge, int limit) { return std::clamp(int(std::ceil(edge - 0.5f)), 0, limit); };
+    const int x0 = first(box.minX(), kWidth), x1 = first(box.maxX(), kWidth);
+    const int y0 = first(box.minY(), kHeight), y1 = first(box.maxY(), kHeight);
+    const auto composite = [&](pixman_op_t op, pixman_image_t* mask) {
+        pixman_image_composite32(op, src.get(), mask, dst.get(), x0, y0, 0, 0, x0, y0, x1 - x0, y1 - y0);
+    };
+    const bool tinted = c.tint.r != 255 || c.tint.g != 255 || c.tint.b != 255;
+    if (!tinted) {
+        composite(c.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, a < 255 ? fadeMask.get() : nullptr);
+    } else {
+        if (!c.additive) composite(PIXMAN_OP_OUT_REVERSE, a < 255 ? fadeMask.get() : nullptr);
+        composite(PIXMAN_OP_ADD, tintMask.get());
+    }
+    return under;
+}
+
+}  // namespace
+
+TEST(SoftwareRendererTurned, TurnedPicturesAreDrawnExactlyAsPixmanDrawsThem) {
+    const Case cases[] = {
+        {"a little turned", 3, 1},
+        {"turned 30 degrees", 30, 1},
+        {"turned 45 degrees, shrunk", 45, 0.6f},
+        {"a quarter turn, grown", 90, 2.5f},
+        {"turned backwards, grown a little", -20, 1.3f},
+        {"almost upside down, mirrored", 170, 1.1f},
+        {"faded", 60, 1.5f, false, {255, 255, 255, 128}},
+        {"added", 25, 0.9f, false, kWhite, true},
+        {"tinted and faded, added: a particle", 15, 1.4f, false, {200, 120, 60, 180}, true, 16},
+        {"tinted", 120, 2, false, {90, 200, 255, 255}},
+        {"larger than the frame", 33, 6},
+        {"one texel", 40, 9, false, kWhite, false, 1},
+    };
+    const Image under = noise(kWidth, kHeight, 1, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Image picture = noise(c.texels, c.texels, 2);
+        DrawList list;
+        DrawQuad back;
+        back.image = &under;
+        back.source = Rect(0, 0, kWidth, kHeight);
+        back.size = {kWidth, kHeight};
+        list.add(back);
+        const DrawQuad q = quadOf(c, picture);
+        list.add(q);
+        SoftwareRenderer renderer(kWidth, kHeight, {kWidth, kHeight});
+        renderer.render(list);
+        const Image expected = drawnByPixman(c, q, picture, under);
+        int wrong = 0, first = -1;
+        for (std::size_t i = 0; i < expected.argb.size(); ++i)
+            if (expected.argb[i] != renderer.image().argb[i] && wrong++ == 0) first = int(i);
+        EXPECT_EQ(wrong, 0) << "first at column " << first % kWidth << ", row " << first / kWidth;
+    }
+}
