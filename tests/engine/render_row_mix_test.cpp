@@ -1,6 +1,6 @@
-// The row mixer of the software renderer's band path: every kernel this processor builds
-// gives the bytes of the rule, whole blocks and tails alike, and the renderer uses the
-// processor's own vector unit, never a slower stand-in.
+// The texel mixers of the software renderer's band paths: every kernel this processor builds
+// gives the bytes of the rule, whole blocks and tails alike, four texels as two rows, and the
+// renderer uses the processor's own vector unit, never a slower stand-in.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -38,6 +38,30 @@ void expectRule(const char* kernel) {
 TEST(RowMix, EveryKernelGivesTheBytesOfTheRule) {
     expectRule<RowKernel>(RowKernel::kName);
     expectRule<PortableKernel>(PortableKernel::kName);
+}
+
+template <class Kernel>
+void expectFourTexelRule(const char* kernel) {
+    std::mt19937 random(11);
+    // Opaque white and clear corners first: the largest sums, then random texels.
+    std::vector<std::uint32_t> texels = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
+                                         0x00000000, 0xFFFFFFFF, 0xFF000000, 0x00FF00FF};
+    for (int i = 0; i < 4 * 64; ++i) texels.push_back(std::uint32_t(random()));
+    for (std::size_t q = 0; q + 4 <= texels.size(); q += 4)
+        for (int wx : {0, 1, 64, 127})
+            for (int wy : {0, 1, 64, 127}) {
+                const std::uint32_t* top = &texels[q];
+                ASSERT_EQ(mixFour<Kernel>(top, top + 2, wx, wy), mixFourByRule(top, top + 2, wx, wy))
+                    << kernel << ": texels " << q / 4 << ", weights " << wx << ' ' << wy;
+            }
+}
+
+TEST(RowMix, EveryKernelMixesFourTexelsByTheRule) {
+    expectFourTexelRule<RowKernel>(RowKernel::kName);
+    expectFourTexelRule<PortableKernel>(PortableKernel::kName);
+    // The rule itself, on one channel: a quarter of each of 0, 128, 0, 255.
+    const std::uint32_t top[] = {0, 128}, bottom[] = {0, 255};
+    EXPECT_EQ(mixFourByRule(top, bottom, 64, 64), std::uint32_t((128 * 64 * 64 + 255 * 64 * 64) >> 14));
 }
 
 TEST(RowMix, TheRendererMixesInTheProcessorsVectorUnit) {
