@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: all deps configure build test play sanitize soak clean web play-web
+.PHONY: all deps configure build test play sanitize soak clean web play-web arm64
 
 all: build
 
@@ -15,7 +15,7 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
-test: build web
+test: build web arm64
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Only what playing needs: the play packages, then the game and its assets. A build folder
@@ -33,6 +33,20 @@ web: build
 
 play-web: web
 	@node tests/web/serve.mjs $(BUILD)/web
+
+# The core, the game, the headless runner and their tests cross compiled for 64-bit ARM in
+# $(BUILD)-arm64, reading the native build's assets; CTest (label arm64) runs them under
+# qemu-aarch64. On an ARM machine the targets above build and test natively instead.
+ARM64_BUILD = $(BUILD)-arm64
+arm64: build
+ifeq ($(shell uname -m),aarch64)
+	@echo "arm64: this machine is ARM; make build and make test build and test natively"
+else
+	@bash scripts/deps.sh arm64
+	@cmake -S . -B $(ARM64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLINIC_ASSETS=$(abspath $(BUILD))/assets >/dev/null
+	@cmake --build $(ARM64_BUILD) -j $(JOBS) -- --no-print-directory
+endif
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer (fontconfig's
 # own leaks are not ours, so leak reports are off).

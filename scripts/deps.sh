@@ -3,6 +3,7 @@
 #   deps.sh play   what building and playing the game needs (the game and its assets)
 #   deps.sh all    that and everything the tests, benchmarks, fuzzers and the browser build
 #                  need, with the browser tests' npm driver (the default)
+#   deps.sh arm64  the cross compiler, qemu and the arm64 libraries (make arm64)
 # Runs as root, or through sudo when there is one.
 set -euo pipefail
 
@@ -29,11 +30,23 @@ tests=(
   libegl-mesa0 libgl1-mesa-dri
 )
 
+# The cross compiler, the emulator and the arm64 libraries of the core, the game, the headless
+# runner and their tests (Debian multiarch).
+arm64=(
+  g++-aarch64-linux-gnu qemu-user libc6:arm64 libstdc++6:arm64
+  libpng-dev:arm64 zlib1g-dev:arm64 libpixman-1-dev:arm64 libpugixml-dev:arm64
+  libmpg123-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 nlohmann-json3-dev
+)
+
 case "$group" in
   play) packages=("${play[@]}") ;;
   all) packages=("${play[@]}" "${tests[@]}") ;;
-  *) echo "deps: unknown group '$group' (play or all)" >&2; exit 2 ;;
+  arm64) packages=("${arm64[@]}") ;;
+  *) echo "deps: unknown group '$group' (play, all or arm64)" >&2; exit 2 ;;
 esac
+if [ "$group" = arm64 ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  if [ "$(id -u)" -eq 0 ]; then dpkg --add-architecture arm64; else sudo dpkg --add-architecture arm64; fi
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,9 +1,6 @@
 #include "engine/render/software_renderer.hpp"
 
 #include <pixman.h>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/argb.hpp"
+#include "engine/render/row_mix.hpp"
 
 namespace engine {
 namespace {
@@ -234,29 +232,6 @@ bool readsRowsOnly(const pixman_transform_t& t, bool smooth, const PixelRect& ar
     return true;
 }
 
-// bytes of a * (128 - w) + b * w, shifted down by 7; `ahead` is fetched meanwhile.
-void mixRow(const std::uint8_t* a, const std::uint8_t* b, int w, std::uint8_t* out, int bytes,
-            const std::uint8_t* ahead) {
-    int i = 0;
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128(), wa = _mm_set1_epi16(short(128 - w)),
-                  wb = _mm_set1_epi16(short(w));
-    const auto mix = [&](__m128i x, __m128i y) {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(x, wa), _mm_mullo_epi16(y, wb)), 7);
-    };
-    for (; i + 16 <= bytes; i += 16) {
-        if (i % 64 == 0) __builtin_prefetch(ahead + i);
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
-                      y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        _mm_storeu_si128(
-            reinterpret_cast<__m128i*>(out + i),
-            _mm_packus_epi16(mix(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(y, zero)),
-                             mix(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(y, zero))));
-    }
-#endif
-    for (; i < bytes; ++i) out[i] = std::uint8_t((a[i] * (128 - w) + b[i] * w) >> 7);
-}
-
 // The rows of r as pixman samples them, into `out` (rows `stride` words apart). Rows past
 // the picture's edges repeat its edge rows (PAD); a bilinear centre on a row reads it alone.
 void readRows(const RowsAhead& m, const PixelRect& r, std::uint32_t* out, int stride) {
@@ -274,7 +249,7 @@ void readRows(const RowsAhead& m, const PixelRect& r, std::uint32_t* out, int st
     const int below = m.smooth ? 1 : 0;  // the row a pixel mixes in, after its own
     for (int y = r.y0; y < r.y1; ++y, vy += step, out += stride) {
         const int w = m.smooth ? (vy >> 9) & 127 : 0, iy = pixman_fixed_to_int(vy);
-        mixRow(row(iy), row(w ? iy + 1 : iy), w, reinterpret_cast<std::uint8_t*>(out),
+        rowmix::mixRow(row(iy), row(w ? iy + 1 : iy), w, reinterpret_cast<std::uint8_t*>(out),
                4 * (r.x1 - r.x0), row(pixman_fixed_to_int(vy + step) + below));
     }
 }
@@ -305,21 +280,6 @@ inline std::uint32_t texelAt(const Source& s, int ix, int iy) {
     return s.bits[std::size_t(iy) * s.strideWords + std::size_t(ix)];
 }
 
-#ifdef __SSE2__
-// Texels a b (low 64 bits: a left, b right) of the top row, c d of the bottom row, mixed by
-// 7-bit weights: (t (128 - wx) (128 - wy) + ...) >> 14 per channel.
-inline std::uint32_t mixFour(__m128i top, __m128i bottom, __m128i wy, __m128i wx) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i column = _mm_add_epi16(  // channels of both columns, mixed down: 16 bits
-        _mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), _mm_sub_epi16(_mm_set1_epi16(128), wy)),
-        _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), wy));
-    // [left channels | right channels] -> pairs (left c, right c) weighted (128 - wx, wx).
-    const __m128i pairs = _mm_unpacklo_epi16(column, _mm_srli_si128(column, 8));
-    const __m128i mixed = _mm_srli_epi32(_mm_madd_epi16(pairs, wx), 14);
-    return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(mixed, zero), zero)));
-}
-#endif
-
 // One pixel's sample at texel place (fx, fy) (16.16, half a texel already taken off).
 inline std::uint32_t bilinearAt(const Source& s, pixman_fixed_t fx, pixman_fixed_t fy) {
     const int ix = fx >> 16, iy = fy >> 16, wx = (fx >> 9) & 127, wy = (fy >> 9) & 127;
@@ -332,19 +292,7 @@ inline std::uint32_t bilinearAt(const Source& s, pixman_fixed_t fx, pixman_fixed
         t[0] = texelAt(s, ix, iy), t[1] = texelAt(s, ix + 1, iy);
         t[2] = texelAt(s, ix, iy + 1), t[3] = texelAt(s, ix + 1, iy + 1);
     }
-#ifdef __SSE2__
-    return mixFour(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t)),
-                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + 2)), _mm_set1_epi16(short(wy)),
-                   _mm_set1_epi32((wx << 16) | (128 - wx)));
-#else
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const auto c = [&](int k) { return std::uint32_t(t[k] >> shift & 255); };
-        const std::uint32_t sum = (c(0) * (128 - wx) + c(1) * wx) * (128 - wy) + (c(2) * (128 - wx) + c(3) * wx) * wy;
-        out |= (sum >> 14) << shift;
-    }
-    return out;
-#endif
+    return rowmix::mixFour(t, t + 2, wx, wy);
 }
 
 // The steps i in [0, n) at which f + i * df lies in [lo, hi] (16.16 places).
@@ -390,15 +338,7 @@ void sampleTurnedRow(const Source& s, pixman_fixed_t fx, pixman_fixed_t fy, pixm
     for (; i < all.to; ++i) {
         const pixman_fixed_t x = fx + i * ux, y = fy + i * uy;
         const std::uint32_t* top = s.bits + std::size_t(y >> 16) * s.strideWords + (x >> 16);
-#ifdef __SSE2__
-        const int wx = (x >> 9) & 127;
-        out[i] = mixFour(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)),
-                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + s.strideWords)),
-                         _mm_set1_epi16(short((y >> 9) & 127)), _mm_set1_epi32((wx << 16) | (128 - wx)));
-#else
-        out[i] = bilinearAt(s, x, y);
-        (void)top;
-#endif
+        out[i] = rowmix::mixFour(top, top + s.strideWords, (x >> 9) & 127, (y >> 9) & 127);
     }
     for (; i < some.to; ++i) out[i] = bilinearAt(s, fx + i * ux, fy + i * uy);
 }
