@@ -10,7 +10,7 @@ deps:
 	@bash scripts/deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLINIC_TESTS=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
@@ -18,7 +18,13 @@ build: configure
 test: build web
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-play: build
+# Only what playing needs: the play packages, then the game and its assets. A build folder
+# made here leaves the tests out; one that has them keeps them.
+play:
+	@bash scripts/deps.sh play
+	@test -f $(BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLINIC_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target clinic -- --no-print-directory
 	@bash scripts/play.sh $(BUILD)
 
 # The browser site in $(BUILD)/web (emscripten); play-web serves it on 127.0.0.1.

@@ -1,28 +1,46 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
+#   deps.sh play   what building and playing the game needs (the game and its assets)
+#   deps.sh all    that and everything the tests, benchmarks, fuzzers and the browser build
+#                  need, with the browser tests' npm driver (the default)
 # Runs as root, or through sudo when there is one.
 set -euo pipefail
 
-packages=(
+group=${1:-all}
+
+# The game, its pictures (cairo) and its sounds (LAME and mpg123; Festival and sox say the
+# spoken lines).
+play=(
   build-essential cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libpng-dev libpixman-1-dev
   libpugixml-dev nlohmann-json3-dev
   libcairo2-dev libmp3lame-dev libmpg123-dev
+  festival festvox-us-slt-hts sox
+)
+# The tests, benchmarks and fuzzers, the recogniser that checks the spoken lines, the
+# browser build and its tests, the host-bridge test's JDK and the window tests' X server.
+tests=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless
   clang libclang-rt-14-dev
-  festival festvox-us-slt-hts sox pocketsphinx-en-us libpocketsphinx-dev
+  pocketsphinx-en-us libpocketsphinx-dev
   emscripten node-acorn libstb-dev chromium nodejs
   xvfb xdotool evilwm libx11-dev xfonts-base x11-utils
   libegl-mesa0 libgl1-mesa-dri
 )
+
+case "$group" in
+  play) packages=("${play[@]}") ;;
+  all) packages=("${play[@]}" "${tests[@]}") ;;
+  *) echo "deps: unknown group '$group' (play or all)" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 # Debian's npm only where the installed node brings none.
-command -v npm >/dev/null || missing+=(npm)
+if [ "$group" = all ]; then command -v npm >/dev/null || missing+=(npm); fi
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
@@ -33,6 +51,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo[@]}" apt-get update -qq
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+[ "$group" = all ] || exit 0
 
 # The browser tests' driver, pinned by the lock file; it drives Debian's chromium, so no
 # browser is downloaded.

@@ -1,5 +1,7 @@
 #include "art/sound/loudness.hpp"
 
+#include "engine/audio/k_weighting.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -12,48 +14,18 @@ constexpr double kBlockSeconds = 0.4;
 constexpr double kAbsoluteGate = -70;
 constexpr double kRelativeGate = -10;
 
-// A direct-form biquad, normalised so a0 = 1.
-struct Biquad {
-    double b0, b1, b2, a1, a2;
-    double z1 = 0, z2 = 0;
-    double step(double x) {
-        const double y = b0 * x + z1;
-        z1 = b1 * x - a1 * y + z2;
-        z2 = b2 * x - a2 * y;
-        return y;
-    }
-};
-
-// The two K-weighting stages, designed from their analogue prototypes for `rate` (the
-// published 48 kHz coefficients are these at fs = 48000).
-Biquad presenceShelf(int rate) {
-    constexpr double f0 = 1681.974450955533, gainDb = 3.999843853973347, q = 0.7071752369554196;
-    const double k = std::tan(kPi * f0 / rate);
-    const double vh = std::pow(10.0, gainDb / 20), vb = std::pow(vh, 0.4996667741545416);
-    const double a0 = 1 + k / q + k * k;
-    return {(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
-            2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
-}
-
-Biquad rumbleCut(int rate) {
-    constexpr double f0 = 38.13547087602444, q = 0.5003270373238773;
-    const double k = std::tan(kPi * f0 / rate);
-    const double a0 = 1 + k / q + k * k;
-    return {1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
-}
-
 // Running sums of the K-weighted signal's squares: the energy of any stretch in O(1).
 std::vector<double> weightedEnergySums(const Samples& s, int rate) {
-    Biquad shelf = presenceShelf(rate), cut = rumbleCut(rate);
+    engine::KWeighting weighting(rate);
     std::vector<double> sums(s.size() + 1, 0.0);
     for (std::size_t i = 0; i < s.size(); ++i) {
-        const double y = cut.step(shelf.step(s[i]));
+        const double y = weighting.step(s[i]);
         sums[i + 1] = sums[i] + y * y;
     }
     return sums;
 }
 
-double lufsOf(double meanSquare) { return meanSquare > 0 ? -0.691 + 10 * std::log10(meanSquare) : kSilence; }
+double lufsOf(double meanSquare) { return meanSquare > 0 ? engine::lufsOfMeanSquare(meanSquare) : kSilence; }
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // clinic_soundgen OUTDIR: renders every sound of the manifest and writes it as MP3 into
 // OUTDIR. `clinic_soundgen --list` prints the manifest instead; `--levels DIR` measures the
-// sounds in a folder (these or dropped-in ones).
+// sounds in a folder (these or dropped-in ones); `--mix-levels FILE` finds the loudest
+// moments of a recording of the game's output (what SDL's disk audio driver writes:
+// SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=FILE build/runner/clinic --autoplay).
 #include "art/sound/mastering.hpp"
 #include "art/sound/loudness.hpp"
 #include "art/sound/mp3_encoder.hpp"
@@ -8,6 +10,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -63,6 +67,41 @@ int reportLevels(const fs::path& dir) {
     return unreadable == 0 ? 0 : 1;
 }
 
+// The recording as 32-bit float stereo at 44.1 kHz, both channels averaged (a centred sound
+// reads as it does in its file). The loudest 400 ms of every second (read with 400 ms of
+// overlap, so none is missed); the loudest five seconds printed, at least 3 s apart.
+int reportMixLevels(const fs::path& file) {
+    const Bytes bytes = readFile(file);
+    constexpr std::size_t kFrame = 2 * sizeof(float);
+    if (bytes.size() < kFrame * kSampleRate) {
+        std::cerr << "clinic_soundgen: " << file << ": missing, or under a second of 32-bit float stereo\n";
+        return 1;
+    }
+    Samples mono(bytes.size() / kFrame);
+    for (std::size_t i = 0; i < mono.size(); ++i) {
+        float lr[2];
+        std::memcpy(lr, &bytes[i * kFrame], kFrame);
+        mono[i] = 0.5f * (lr[0] + lr[1]);
+    }
+    const std::size_t stretch = kSampleRate, overlap = kSampleRate * 2 / 5;
+    std::vector<std::pair<double, double>> loudest;  // (LUFS, seconds)
+    for (std::size_t at = 0; at < mono.size(); at += stretch) {
+        const auto end = mono.begin() + long(std::min(mono.size(), at + stretch + overlap));
+        loudest.emplace_back(maxMomentaryLufs(Samples(mono.begin() + long(at), end)), double(at) / kSampleRate);
+    }
+    std::sort(loudest.rbegin(), loudest.rend());
+    std::cout << std::fixed << std::setprecision(1) << file.string() << ": " << double(mono.size()) / kSampleRate
+              << " s, sample peak " << samplePeakDb(mono) << " dBFS; loudest 400 ms:\n";
+    std::vector<double> shown;
+    for (const auto& [lufs, at] : loudest) {
+        if (shown.size() == 5) break;
+        if (std::any_of(shown.begin(), shown.end(), [&](double t) { return std::abs(t - at) < 3; })) continue;
+        shown.push_back(at);
+        std::cout << "  " << lufs << " LUFS in the second from " << at << " s\n";
+    }
+    return 0;
+}
+
 int generate(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -102,8 +141,9 @@ int generate(const fs::path& dir) {
 int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "--list") return listManifest();
     if (argc == 3 && std::string_view(argv[1]) == "--levels") return reportLevels(argv[2]);
-    if (argc != 2) {
-        std::cerr << "usage: clinic_soundgen OUTDIR | --list | --levels DIR\n";
+    if (argc == 3 && std::string_view(argv[1]) == "--mix-levels") return reportMixLevels(argv[2]);
+    if (argc != 2 || std::string_view(argv[1]).starts_with("--")) {
+        std::cerr << "usage: clinic_soundgen OUTDIR | --list | --levels DIR | --mix-levels FILE\n";
         return 2;
     }
     return generate(argv[1]);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -21,13 +22,35 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// First the synthesizer's silence is cut from both ends (a cue must start with its sound).
-// Then friendlier: a semitone up (more moves the formants far enough that words blur), 5 %
-// quicker, a treble shelf for brightness and a short, dry room.
-const std::vector<std::string> kShaping{"silence", "1", "0.01", "-45d", "reverse", "silence", "1", "0.01", "-50d",
-                                        "reverse", "pitch", "100", "tempo", "-s", "1.05", "treble", "+3", "3000",
-                                        "reverb", "15", "50", "40", "100", "0", "-4", "rate", "-v",
-                                        std::to_string(kSampleRate)};
+// The synthesizer's voice as it says the words: no pitch shift (it moves the formants and
+// blurs the words), no speed-up (a child needs the time) and no room (reverb smears the
+// consonants); sox only brings it to 44.1 kHz.
+const std::vector<std::string> kShaping{"rate", "-v", std::to_string(kSampleRate)};
+
+// The voice's silence hisses at -71 to -79 dB (10 ms RMS) and the soft first sounds of
+// "th", "h" and "p" rise from about -68 dB: the line starts 10 ms before its first 5 ms over
+// -66 dB, so a cue starts with its word and no word loses its first sound. Its last vowel
+// fades slowly into the hiss: it ends 10 ms after its last 5 ms over -50 dB.
+constexpr double kOnsetFloorDb = -66, kEndFloorDb = -50;
+constexpr double kTrimWindowSeconds = 0.005;
+constexpr double kLeadSeconds = 0.01, kTailSeconds = 0.01;
+
+void trimSilence(Samples& s) {
+    const std::size_t window = frames(kTrimWindowSeconds), step = window / 2;
+    const auto louderThan = [&](std::size_t at, double db) {
+        double e = 0;
+        for (std::size_t i = at; i < at + window; ++i) e += double(s[i]) * s[i];
+        return e > std::pow(10.0, db / 10) * double(window);
+    };
+    if (s.size() < window) return;
+    std::size_t first = 0, last = s.size() - window;
+    while (first <= last && !louderThan(first, kOnsetFloorDb)) first += step;
+    if (first > last) return;  // all quiet: left to the level checks
+    while (last > first && !louderThan(last, kEndFloorDb)) last -= std::min(last - first, step);
+    const std::size_t from = first - std::min(first, frames(kLeadSeconds));
+    const std::size_t to = std::min(s.size(), last + window + frames(kTailSeconds));
+    s = Samples(s.begin() + long(from), s.begin() + long(to));
+}
 
 // Runs a program with the given arguments, its output thrown away; true when it exits 0.
 bool run(const std::vector<std::string>& args) {
@@ -97,6 +120,7 @@ std::optional<Samples> synthesize(const std::string& words, std::string& whyNot)
         std::vector<std::string> sox{"sox", "-R", "-D", said.string(), "-e", "floating-point", "-b", "32", shaped.string()};
         sox.insert(sox.end(), kShaping.begin(), kShaping.end());
         Samples s = run(sox) ? readFloatWav(shaped) : Samples{};
+        trimSilence(s);
         if (s.empty()) whyNot = "sox did not shape it";
         else result = std::move(s);
     }

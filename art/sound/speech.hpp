@@ -1,6 +1,6 @@
 // Spoken lines from a real speech synthesizer: Festival with the CMU "slt" HTS voice (a
-// clear young woman's voice) says the words, then sox makes it friendlier for children (a
-// little higher and quicker, brighter, in a small room) and brings it to 44.1 kHz. Both
+// clear young woman's voice) says the words at its own pitch and pace, then sox brings it
+// to 44.1 kHz and the silence around the words is cut, keeping every soft first sound. Both
 // run as programs with fixed arguments; the words come from the sound table only.
 #pragma once
 

@@ -26,22 +26,32 @@ std::uint32_t gateSeed() {
     return std::random_device{}();
 }
 
+// The site alone ("play.google.com"): a whole store address would make the box wider than
+// the screen, with its Cancel button out of reach.
+std::string siteOf(const std::string& url) {
+    const std::size_t scheme = url.find("://");
+    const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+    return url.substr(start, url.find('/', start) - start);
+}
+
 std::string gateMessage(const GrownUpGate& gate, const std::string& url) {
     const std::string step = gate.typed().empty()
                                  ? "Tap the first digit of the answer."
                                  : "You tapped " + gate.typed() + ". Now tap the second digit.";
-    return "This leaves the game for " + url + "\n\n" + gate.question() + "\n" + step;
+    return "This leaves the game for a page of " + siteOf(url) + ".\n\n" + gate.question() + "\n" + step;
 }
 
 // One box: the digit tapped, or kCancel (the cancel button, Escape, the box closed).
-int askDigit(GrownUpGate& gate, const std::string& url, SDL_Window* over) {
+// Centred on the screen, not over the game's window: X places a box over a window near the
+// screen's edge partly off the screen, with its last buttons out of reach.
+int askDigit(GrownUpGate& gate, const std::string& url) {
     std::vector<SDL_MessageBoxButtonData> buttons;
     for (const int d : gate.offeredDigits(kOffered)) buttons.push_back({0, d, kDigits[std::size_t(d)]});
     buttons.push_back({SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kCancel, "Cancel"});
     const std::string message = gateMessage(gate, url);
     const std::string title = kGateTitle + gate.question();
     const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
-                                 over,
+                                 nullptr,
                                  title.c_str(),
                                  message.c_str(),
                                  int(buttons.size()),
@@ -75,7 +85,7 @@ bool passGrownUpGate(const std::string& url) {
     GrownUpGate gate(gateSeed());
     SDL_Window* game = SDL_GetKeyboardFocus();
     while (gate.state() == GrownUpGate::State::Asking) {
-        const int digit = askDigit(gate, url, game);
+        const int digit = askDigit(gate, url);
         if (digit == kCancel)
             gate.cancel();
         else

@@ -27,12 +27,24 @@ unsigned WebAudioPlayer::playEffect(const std::string& file, bool loop, float, f
     // Ids as the silent player hands them out: the next one for every file that exists.
     const auto path = findSoundFile(file);
     if (!path) return 0;
-    clinic_audio_effect(++lastId_, path->c_str(), loop, gain, pan);
-    return lastId_;
+    const unsigned id = ++lastId_;
+    if (const unsigned heardId = copies_.heardCopyOf(file, loop)) {
+        copies_.join(id, heardId, loop);
+        return id;
+    }
+    copies_.heard(file, loop, id);
+    clinic_audio_effect(id, path->c_str(), loop, gain, pan);
+    return id;
 }
 
-void WebAudioPlayer::stopEffect(unsigned id) { clinic_audio_stop(id); }
-void WebAudioPlayer::stopAllEffects() { clinic_audio_stop_all(); }
+void WebAudioPlayer::stopEffect(unsigned id) {
+    if (const unsigned heardId = copies_.release(id)) clinic_audio_stop(heardId);
+}
+
+void WebAudioPlayer::stopAllEffects() {
+    clinic_audio_stop_all();
+    copies_.clear();
+}
 
 void WebAudioPlayer::setEffectsVolume(float v) {
     effectsVolume_ = v;

@@ -1,13 +1,15 @@
 // The browser's player on Web Audio. Ids are handed out as every player hands them out,
 // so the game plays the same with or without sound; each file is decoded once by the
 // browser, and a play asked for before its file is decoded starts once it is (unless it
-// was stopped meanwhile). The page resumes the sound on the first tap or key, as browsers
+// was stopped meanwhile). Copies of one file started in the same frame are heard as one
+// (SameFrameCopies). The page resumes the sound on the first tap or key, as browsers
 // allow sound only after one.
 #pragma once
 
 #include <memory>
 
 #include "engine/audio/audio_player.hpp"
+#include "engine/audio/same_frame_copies.hpp"
 
 namespace engine {
 
@@ -29,6 +31,7 @@ public:
 private:
     WebAudioPlayer() = default;
     unsigned lastId_ = 0;
+    SameFrameCopies copies_;
     float musicVolume_ = 1;
     float effectsVolume_ = 1;
 };

@@ -1,5 +1,6 @@
 // The real SDL2_mixer path on the dummy audio driver (no sound card needed): MP3s play, ids
 // follow their own play only, and bad files give 0.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <lame/lame.h>
 
@@ -49,7 +50,7 @@ protected:
         writeFile(assets.path() / "Short.mp3", encodeTone(0.05));
         std::ofstream(assets.path() / "Broken.mp3") << "this is no sound at all";
         engine::setAssetDir(assets.path().string());
-        audio = engine::openSdlAudio();
+        audio = engine::openSdlAudio([this] { return frame; });
         ASSERT_NE(audio, nullptr) << "the dummy audio driver should always open";
         mixer = dynamic_cast<engine::SdlMixerPlayer*>(audio.get());
         ASSERT_NE(mixer, nullptr);
@@ -68,6 +69,7 @@ protected:
 
     platform_test::ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
     platform_test::TempDir assets;
+    std::uint64_t frame = 1;  // the frame the player sees; tests step it
     std::unique_ptr<engine::AudioPlayer> audio;
     engine::SdlMixerPlayer* mixer = nullptr;
 };
@@ -106,10 +108,71 @@ TEST_F(SdlMixerPlayerTest, StoppingAnEndedIdStopsNothingElse) {
 
 TEST_F(SdlMixerPlayerTest, MoreEffectsThanChannelsAllPlay) {
     std::vector<unsigned> ids;
-    for (int i = 0; i < 40; ++i) ids.push_back(audio->playEffect("Long.mp3", true));
+    for (int i = 0; i < 40; ++i, ++frame) ids.push_back(audio->playEffect("Long.mp3", true));
+    EXPECT_EQ(Mix_Playing(-1), 40);
     for (unsigned id : ids) EXPECT_TRUE(mixer->isPlaying(id)) << id;
     audio->stopAllEffects();
     for (unsigned id : ids) EXPECT_FALSE(mixer->isPlaying(id)) << id;
+}
+
+struct Start {
+    const char* file;
+    bool loop;
+    int framesLater;  // after the start before it
+};
+
+// Copies of one file started in one frame would add up sample for sample: one is heard.
+TEST_F(SdlMixerPlayerTest, CopiesStartedInOneFrameAreHeardAsOne) {
+    const struct {
+        const char* what;
+        std::vector<Start> starts;
+        int heard;  // channels playing
+    } cases[] = {
+        {"four copies in one frame", {{"Long.mp3", true, 0}, {"Long.mp3", true, 0}, {"Long.mp3", true, 0}, {"Long.mp3", true, 0}}, 1},
+        {"one-shots in one frame", {{"Long.mp3", false, 0}, {"Long.mp3", false, 0}}, 1},
+        {"a frame apart", {{"Long.mp3", true, 0}, {"Long.mp3", true, 1}, {"Long.mp3", true, 1}}, 3},
+        {"two files", {{"Long.mp3", true, 0}, {"Short.mp3", true, 0}, {"Long.mp3", true, 0}}, 2},
+        {"looping and once", {{"Long.mp3", true, 0}, {"Long.mp3", false, 0}}, 2},
+        {"pairs in two frames", {{"Long.mp3", true, 0}, {"Long.mp3", true, 0}, {"Long.mp3", true, 1}, {"Long.mp3", true, 0}}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned> ids;
+        for (const Start& s : c.starts) {
+            frame += std::uint64_t(s.framesLater);
+            ids.push_back(audio->playEffect(s.file, s.loop));
+        }
+        EXPECT_EQ(Mix_Playing(-1), c.heard);
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            EXPECT_NE(ids[i], 0u);
+            EXPECT_TRUE(mixer->isPlaying(ids[i])) << i;
+            for (std::size_t j = 0; j < i; ++j) EXPECT_NE(ids[i], ids[j]) << "each copy keeps its own id";
+        }
+        audio->stopAllEffects();
+        EXPECT_EQ(Mix_Playing(-1), 0);
+        ++frame;
+    }
+}
+
+// The heard copy plays on while any id that joined it is left: stopping one loop of three
+// started together must not silence the other two.
+TEST_F(SdlMixerPlayerTest, ACopyHeardForOthersStopsWithTheLastOfThem) {
+    const unsigned first = audio->playEffect("Long.mp3", true);
+    const unsigned second = audio->playEffect("Long.mp3", true);
+    const unsigned third = audio->playEffect("Long.mp3", true);
+    for (const unsigned stopped : {first, third}) {
+        audio->stopEffect(stopped);
+        EXPECT_FALSE(mixer->isPlaying(stopped));
+        EXPECT_EQ(Mix_Playing(-1), 1);
+    }
+    audio->stopEffect(first);  // again: nothing more
+    EXPECT_TRUE(mixer->isPlaying(second));
+    audio->stopEffect(second);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    // Once stopped, a copy in the same frame is heard on its own again.
+    const unsigned again = audio->playEffect("Long.mp3", true);
+    EXPECT_TRUE(mixer->isPlaying(again));
+    EXPECT_EQ(Mix_Playing(-1), 1);
 }
 
 TEST_F(SdlMixerPlayerTest, EachFileIsDecodedOnce) {
