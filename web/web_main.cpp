@@ -65,6 +65,7 @@ class LivePlay {
 public:
     explicit LivePlay(const PageOptions& o, std::vector<runner::RecordedInput> inputs = {})
         : replay_(std::move(inputs)), speaker_(engine::WebAudioPlayer::open()), session_(pageOut(), services()) {
+        if (!speaker_) engine::log("Web Audio unavailable: playing without sound");
         // A finger let go as the page hides is taken at once, before the game stops.
         engine::onPageHidden([this](bool lifted) {
             deliverInput();
@@ -121,7 +122,6 @@ private:
     // An address leaves the game only past the grown-up check; until it is answered the
     // game stands still under it. Settings go to the page's storage.
     runner::LiveServices services() {
-        if (!speaker_) engine::log("Web Audio unavailable: playing without sound");
         return {.speaker = speaker_.get(), .settings = &settings_,
                 .openInBrowser = [this](const std::string& url) { return askGrownUp(url); }};
     }
