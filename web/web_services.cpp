@@ -3,8 +3,6 @@
 // (the page is the picture), where the last one stays when the run ends.
 // The game's files arrive in packages (see index.html): the page says whether a scene's are
 // all here.
-#include <emscripten/emscripten.h>
-
 #include <memory>
 
 #include "engine/assets/format_readers.hpp"
@@ -16,21 +14,17 @@
 #include "engine/web/webgl_renderer.hpp"
 #include "runner/platform_services.hpp"
 
-EM_JS(int, clinic_scene_files_here, (const char* scene), {
-    return !window.clinicSceneFilesHere || window.clinicSceneFilesHere(UTF8ToString(scene)) ? 1 : 0;
-});
-
 namespace runner {
 
 void installAssetReaders() {
     engine::PictureCache::get().setLoader(std::make_shared<engine::StbPictureLoader>());
     engine::setFormatReaders({.particles = engine::readParticleJson, .skeleton = engine::readSkeleton});
-    engine::setSceneFilesCheck([](const std::string& scene) { return clinic_scene_files_here(scene.c_str()) != 0; });
+    engine::setSceneFilesCheck(engine::pageHasSceneFiles);
 }
 
 bool writeScreenshot(const engine::DrawList& list, engine::Size design, const std::string& file) {
     static engine::WebGlRenderer canvas;
-    static const bool drawable = (clinic_fit_canvas(design.width, design.height), canvas.open(design));
+    static const bool drawable = (engine::fitPageCanvas(design), canvas.open(design));
     if (!drawable) {
         engine::log("screenshot " + file + ": the page's canvas has no WebGL");
         return false;

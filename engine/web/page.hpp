@@ -1,5 +1,12 @@
-// The page's functions (engine/web/clinic_page.js) as C++ sees them.
+// The page's functions (engine/web/clinic_page.js) as C++ sees them, and the few of the
+// browser's runtime the page's program needs, so that only engine/web speaks emscripten.
 #pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/math.hpp"
 
 extern "C" {
 int clinic_audio_open();
@@ -29,3 +36,32 @@ void clinic_count_paint(double share);
 void clinic_listen(float designWidth, float designHeight);
 int clinic_fit_canvas(float designWidth, float designHeight);  // 1: a new size
 }
+
+namespace engine {
+
+// The address's query ("?seed=3&autoplay"), empty when it has none.
+[[nodiscard]] std::string pageQuery();
+// Milliseconds of the page's high-resolution clock.
+[[nodiscard]] double pageNowMs();
+// A random 32-bit word from the browser (seeds the grown-up check's questions).
+[[nodiscard]] std::uint32_t pageRandomWord();
+// Calls `frame` before every repaint of the page from now on; returns at once.
+void runEveryAnimationFrame(void (*frame)());
+// Fits the canvas to the page for a design of `design` points; true when it took a new size
+// (and lost its picture).
+bool fitPageCanvas(Size design);
+// True unless the page says some of the scene's files have not arrived yet.
+[[nodiscard]] bool pageHasSceneFiles(const std::string& scene);
+
+// What the page asks of the live game: a digit of the grown-up check tapped, the check
+// cancelled, the settings saved as the page goes away, the frame shown drawn whole again.
+struct PageCalls {
+    std::function<void(int digit)> gateTap;
+    std::function<void()> gateCancel;
+    std::function<void()> save;
+    std::function<void()> redrawWhole;
+};
+// Replaces the handlers (empty ones are ignored).
+void answerPageCalls(PageCalls calls);
+
+}  // namespace engine

@@ -2,8 +2,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <utility>
+
 #include "engine/core/application.hpp"
-#include "engine/core/director.hpp"
 #include "engine/web/page.hpp"
 
 namespace engine {
@@ -14,7 +15,13 @@ struct PageState {
     bool held = false;
     bool fingerDown = false;
     Vec2 lastTouch;
+    std::vector<InputEvent> queued;
     std::function<void(bool)> hidden;
+
+    void queueTouch(InputEvent::Kind kind, Vec2 at) {
+        queued.push_back({.kind = kind, .point = at});
+        lastTouch = at;
+    }
 };
 
 PageState& page() {
@@ -27,6 +34,8 @@ enum TouchKind { Began = 0, Moved = 1, Ended = 2 };
 }  // namespace
 
 void listenToPage(Size design) { clinic_listen(design.width, design.height); }
+
+std::vector<InputEvent> takePageInput() { return std::exchange(page().queued, {}); }
 
 bool pageVisible() { return page().visible; }
 
@@ -43,24 +52,22 @@ EMSCRIPTEN_KEEPALIVE void clinic_web_touch(int kind, float x, float y) {
     PageState& s = page();
     if (!s.visible) return;
     const Vec2 at{x, y};
-    Director& director = Director::get();
+    using Input = InputEvent::Kind;
     if (kind == Began && !s.fingerDown && !s.held) {
         s.fingerDown = true;
-        director.queueTouchBegan(at);
+        s.queueTouch(Input::TouchBegan, at);
     } else if (kind == Moved && s.fingerDown) {
-        director.queueTouchMoved(at);
+        s.queueTouch(Input::TouchMoved, at);
     } else if (kind == Ended && s.fingerDown) {
         s.fingerDown = false;
-        director.queueTouchEnded(at);
-    } else {
-        return;
+        s.queueTouch(Input::TouchEnded, at);
     }
-    s.lastTouch = at;
 }
 
 EMSCRIPTEN_KEEPALIVE void clinic_web_key(int back) {
     if (engine::page().held) return;
-    engine::Director::get().queueKey(back ? engine::Key::Back : engine::Key::Other);
+    engine::page().queued.push_back(
+        {.kind = engine::InputEvent::Kind::Key, .key = back ? engine::Key::Back : engine::Key::Other});
 }
 
 EMSCRIPTEN_KEEPALIVE void clinic_web_visible(int visible) {
@@ -71,7 +78,7 @@ EMSCRIPTEN_KEEPALIVE void clinic_web_visible(int visible) {
     const bool lifted = !visible && s.fingerDown;
     if (lifted) {
         s.fingerDown = false;
-        Director::get().queueTouchEnded(s.lastTouch);
+        s.queueTouch(InputEvent::Kind::TouchEnded, s.lastTouch);
     }
     if (!visible && s.hidden) s.hidden(lifted);
     Application* app = Application::instance();

@@ -293,7 +293,8 @@ const cases = {
         if (!(await gateUp(run.page))) throw new Error(`${what}: the check went away`);
         if (events(run, 'gate').length !== told || run.opened.length !== opened) throw new Error(`${what}: the check was passed`);
         await digitKey(run.page, 0).click();  // a wrong digit: shut, for the next action
-        await until(`${what}: shut`, async () => !(await gateUp(run.page)), 2000);
+        // Shut by the wrong digit, and told so (the line may come a moment after the card goes).
+        await until(`${what}: shut`, async () => !(await gateUp(run.page)) && events(run, 'gate').length === told + 1, 2000);
         continue;
       }
       await until(`${what}: the check goes away`, async () => !(await gateUp(run.page)), 2000);

@@ -48,6 +48,26 @@ function meanFrameError(page, pngUrl) {
   }, pngUrl);
 }
 
+// The sound a run asked for, as its lines tell it: the launch's (up to the first scene) and
+// those of the first `seconds` after the line matching `from`, times and ids counted from it.
+const kAudioEvents = new Set(['sound', 'sound-stop', 'sound-stop-all', 'music', 'volume']);
+function soundAround(lines, from, seconds) {
+  const events = lines.map((l) => { try { return JSON.parse(l); } catch { return null; } }).filter(Boolean);
+  const firstScene = events.findIndex((e) => e.ev === 'scene');
+  const start = events.findIndex(from);
+  if (start < 0) return null;
+  const { t: t0, id: id0 } = events[start];
+  const shape = (e, fromT, fromId) => {
+    const { t, ...rest } = e;
+    if (typeof rest.id === 'number') rest.id -= fromId;
+    return JSON.stringify({ dt: Math.round((t - fromT) * 60), ...rest });
+  };
+  const launch = events.slice(0, firstScene).filter((e) => kAudioEvents.has(e.ev)).map((e) => shape(e, 0, 0));
+  const after = events.slice(start).filter((e) => kAudioEvents.has(e.ev) && e.t - t0 <= seconds)
+                      .map((e) => shape(e, t0, id0));
+  return [...launch, '--- from the tap ---', ...after];
+}
+
 const kMaxMeanFrameError = 3;  // of 255: filtering and rounding differ, the picture must not
 
 const cases = {
@@ -104,6 +124,22 @@ const cases = {
     await run.page.waitForFunction(() => window.clinicAudio.ctx.state === 'running' &&
                                           window.clinicAudio.started > 0 && window.clinicAudio.musicSource,
                                    null, { timeout: kRealTimeout });
+  },
+  // The visitor's taps on the page are heard as the native run hears the same taps: the
+  // launch's music, the button's sound and the waiting room's, line for line in step.
+  async 'sound-lines'(browser, url) {
+    const script = 'wait 8\ntap-node playButton\nwait 3\n';
+    const isButtonSound = (e) => e.ev === 'sound' && e.file === 'Other button.mp3';
+    const kSeconds = 2.4;  // clear of any line's frame
+    const want = soundAround(nativeLines(['--script', '-'], script), isButtonSound, kSeconds);
+    if (!want) throw new Error('the native run made no button sound');
+    const run = await openPage(browser, url, { waitDone: false });
+    await lineMatching(run, sceneIs('HelloWorld'), 'main menu scene');
+    await tapUntil(run, playButtonCentre(), sceneIs('LevelScreen'), 'the waiting room');
+    await run.page.waitForTimeout((kSeconds + 1) * 1000);
+    const got = soundAround(run.lines, isButtonSound, kSeconds);
+    if (!got) throw new Error(`the page printed no button sound; its lines:\n  ${run.lines.join('\n  ')}`);
+    expectSameLines(got, want, 'sound lines');
   },
   async 'settings-storage'(browser, url) {
     const run = await openPage(browser, url, { waitDone: false });
