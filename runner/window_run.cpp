@@ -6,7 +6,6 @@
 #include <functional>
 #include <fstream>
 #include <iostream>
-#include <limits>
 #include <sstream>
 #include <thread>
 
@@ -57,30 +56,6 @@ int demoWithoutDisplay(const Options& o) {
             std::cout << line << '\n';
     return done ? 0 : 1;
 }
-
-// Draws a frame only when the director says it may look different from the one drawn last;
-// the draw list is refilled in place, never copied.
-class FramePainter {
-public:
-    explicit FramePainter(engine::SdlWindow& window) : window_(window) {
-        list_.decodeImages = window.needsDecodedPictures();  // else the window keeps textures
-    }
-    void paint() {
-        const auto& director = engine::Director::get();
-        const std::uint64_t now = director.visualGeneration();
-        if (now == drawn_) return;
-        drawn_ = now;
-        list_.clear();
-        director.render(list_);
-        window_.setDesign(director.visibleSize());
-        window_.present(list_);
-    }
-
-private:
-    engine::SdlWindow& window_;
-    engine::DrawList list_;
-    std::uint64_t drawn_ = std::numeric_limits<std::uint64_t>::max();
-};
 
 // The sound device and the settings file of a window run, made before its session, and
 // the grown-up check before any address leaves the game (its outcome told as a "gate" line).
@@ -240,6 +215,21 @@ int runWindow(const Options& o) {
     showIcon(window);
     if (!o.replay.empty()) return replay(o, window);
     return o.autoplay ? tour(o, window) : play(o, window);
+}
+
+FramePainter::FramePainter(engine::SdlWindow& window) : window_(window) {
+    list_.decodeImages = window.needsDecodedPictures();  // else the window keeps textures
+}
+
+void FramePainter::paint() {
+    const auto& director = engine::Director::get();
+    const std::uint64_t now = director.visualGeneration();
+    if (now == drawn_) return;
+    drawn_ = now;
+    list_.clear();
+    director.render(list_);
+    window_.setDesign(director.visibleSize());
+    window_.present(list_);
 }
 
 }  // namespace runner

@@ -10,47 +10,23 @@
 #include <signal.h>
 
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <limits>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "engine/core/director.hpp"
-#include "engine/core/draw_list.hpp"
 #include "engine/sdl/sdl_window.hpp"
 #include "runner/script.hpp"
 #include "runner/session.hpp"
+#include "runner/window_run.hpp"
 
 namespace {
 
 volatile sig_atomic_t goOn = 0;
-
-// What the game's window does each frame: draws when the picture may have changed.
-class Painter {
-public:
-    explicit Painter(engine::SdlWindow& window) : window_(window) {
-        list_.decodeImages = window.needsDecodedPictures();
-    }
-    void paint() {
-        const auto& director = engine::Director::get();
-        if (director.visualGeneration() == drawn_) return;
-        drawn_ = director.visualGeneration();
-        list_.clear();
-        director.render(list_);
-        window_.setDesign(director.visibleSize());
-        window_.present(list_);
-    }
-
-private:
-    engine::SdlWindow& window_;
-    engine::DrawList list_;
-    std::uint64_t drawn_ = std::numeric_limits<std::uint64_t>::max();
-};
 
 // Keeps the frame up until told to go on; false when the window was closed meanwhile.
 bool hold(engine::SdlWindow& window, const std::string& name) {
@@ -109,7 +85,7 @@ int main(int argc, char** argv) {
     std::cout << "changed boxes only: " << (window.presentsChangedBoxesOnly() ? "yes" : "no") << std::endl;
     std::ostringstream events;  // the run's lines are the headless run's: not needed here
     runner::Session session(events);
-    Painter painter(window);
+    runner::FramePainter painter(window);
     bool open = true;
     long frame = 0;
     session.onFrame = [&] {
