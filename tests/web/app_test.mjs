@@ -3,12 +3,12 @@
 // the service worker (offline, a new build), installability, the page's parameters, the
 // touch hardening and the picture for a tablet held sideways. Each case starts its own
 // server and browser; the native program CLINIC says where the game's buttons are.
-import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve, launch, launchPersistent, openPage } from './page_driver.mjs';
-import { kRealTimeout, lineMatching, nodeCentre, sceneIs, tapUntil } from './page_play.mjs';
+import { chosenCase, kRealTimeout, lineMatching, nodeCentre, sceneIs, tapUntil } from './page_play.mjs';
 
 const [caseName, site, clinic] = process.argv.slice(2);
 
@@ -335,16 +335,7 @@ const cases = {
   },
 };
 
-const test = cases[caseName];
-if (!test) {
-  console.error(`unknown case '${caseName}'; cases: ${Object.keys(cases).join(', ')}`);
-  process.exit(2);
-}
-const kSkipped = 77;
-if (!existsSync(join(site, 'index.html'))) {
-  console.error(`app ${caseName}: skipped, no site in ${site} (make web builds it)`);
-  process.exit(kSkipped);
-}
+const test = chosenCase(cases, caseName, site, 'app');
 // The site is served at the host's root and in a sub-folder (games/clinic/), beside the
 // test scripts.
 const root = mkdtempSync(join(tmpdir(), 'clinic-app-'));

@@ -3,9 +3,8 @@
 // what changed, and the grown-up check before an address opens. Each case starts its own
 // server and browser (touch and a 2x screen, as a tablet); CLINIC gives the native layout.
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
-import { join } from 'node:path';
 import { serve, launch } from './page_driver.mjs';
+import { chosenCase } from './page_play.mjs';
 
 const [caseName, site, clinic] = process.argv.slice(2);
 const kRealTimeout = 60000;
@@ -338,16 +337,7 @@ const cases = {
   },
 };
 
-const test = cases[caseName];
-if (!test) {
-  console.error(`unknown case '${caseName}'; cases: ${Object.keys(cases).join(', ')}`);
-  process.exit(2);
-}
-const kSkipped = 77;
-if (!existsSync(join(site, 'index.html'))) {
-  console.error(`web ${caseName}: skipped, no site in ${site} (make web builds it)`);
-  process.exit(kSkipped);
-}
+const test = chosenCase(cases, caseName, site, 'web');
 const server = await serve([site]);
 const browser = await launch();
 let failed = false;

@@ -1,7 +1,9 @@
 // Playing the page as a child would, for the web tests: the event lines it prints, the
 // design's points on the page, taps until a scene comes, and where the native program puts
-// a node (its dump).
+// a node (its dump), and which case of a test's table to run.
 import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
 
 export const kRealTimeout = 60000;
 
@@ -47,4 +49,19 @@ export async function tapUntil(run, point, test, what) {
     await run.page.mouse.click(p.x, p.y);
     await run.page.waitForTimeout(700);
   }
+}
+
+// The case named on the command line, from a table of cases: an unknown name stops the run
+// (status 2); a build without the site skips (status 77: make test builds the site first).
+export function chosenCase(cases, caseName, site, what) {
+  const test = cases[caseName];
+  if (!test) {
+    console.error(`unknown case '${caseName}'; cases: ${Object.keys(cases).join(', ')}`);
+    process.exit(2);
+  }
+  if (!existsSync(join(site, 'index.html'))) {
+    console.error(`${what} ${caseName}: skipped, no site in ${site} (make web builds it)`);
+    process.exit(77);
+  }
+  return test;
 }

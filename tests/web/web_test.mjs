@@ -1,11 +1,11 @@
 // The web build in a real chromium: node web_test.mjs CASE SITE CLINIC. Each case starts
 // its own server and browser; the native program CLINIC gives the expected lines and frame.
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve, launch, openPage, withoutSpeed } from './page_driver.mjs';
-import { nativeLines as playedNatively, nodeCentre, lineMatching, pagePoint, tapUntil, sceneIs, kRealTimeout } from './page_play.mjs';
+import { chosenCase, nativeLines as playedNatively, nodeCentre, lineMatching, pagePoint, tapUntil, sceneIs, kRealTimeout } from './page_play.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [caseName, site, clinic] = process.argv.slice(2);
@@ -148,17 +148,7 @@ const cases = {
   },
 };
 
-const test = cases[caseName];
-if (!test) {
-  console.error(`unknown case '${caseName}'; cases: ${Object.keys(cases).join(', ')}`);
-  process.exit(2);
-}
-// A bare ctest in a build without the site skips (make test builds the site first).
-const kSkipped = 77;
-if (!existsSync(join(site, 'index.html'))) {
-  console.error(`web ${caseName}: skipped, no site in ${site} (make web builds it)`);
-  process.exit(kSkipped);
-}
+const test = chosenCase(cases, caseName, site, 'web');
 const shots = mkdtempSync(join(tmpdir(), 'clinic-web-'));
 const server = await serve([site, join(here, 'scripts'), shots]);
 const browser = await launch();
