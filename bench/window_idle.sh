@@ -25,14 +25,7 @@ done
 [[ $# -ge 2 ]] || { sed -n '2,13p' "$0"; exit 2; }
 clinic=$1 reference=$2 reference_assets=${3:-}
 
-work=$(mktemp -d)
-fifo=$work/display
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$fifo" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 50); do [[ -s $fifo ]] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$fifo")
-export SDL_AUDIODRIVER=dummy HOME=$work XDG_DATA_HOME=$work
+source "$(dirname "$0")/private_display.sh"
 ticks=$(getconf CLK_TCK)
 
 # Percent of one core the program used over `seconds`, after `settle` seconds of start-up.

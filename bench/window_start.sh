@@ -25,14 +25,7 @@ clinic=$1
 minimal=${2:-$(dirname "$clinic")/../bench/minimal_window}
 other=${3:-}
 
-work=$(mktemp -d)
-fifo=$work/display
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$fifo" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 50); do [[ -s $fifo ]] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$fifo")
-export SDL_AUDIODRIVER=dummy HOME=$work XDG_DATA_HOME=$work
+source "$(dirname "$0")/private_display.sh"
 echo "frames 1" >"$work/one-frame.script"
 
 # Wall milliseconds of one run of the command.
