@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 #include <pixman.h>
 
-#include <memory>
-#include <random>
 
 #include "engine/render/software_renderer.hpp"
+#include "pixman_yardstick.hpp"
 #include "render_support.hpp"
 
 using namespace engine;
@@ -18,29 +17,6 @@ namespace {
 
 // Tall enough that a quad spans several bands of rows.
 constexpr int kWidth = 40, kHeight = 150;
-
-// Random premultiplied texels, some clear and some opaque (all opaque if asked).
-Image noise(int w, int h, unsigned seed, bool opaque = false) {
-    std::mt19937 rng(seed);
-    Image img = solidImage(w, h, kBlack);
-    for (std::uint32_t& t : img.argb) {
-        const unsigned roll = opaque ? 1 : rng() % 8;
-        const std::uint32_t a = roll == 0 ? 0 : roll == 1 ? 255 : rng() % 256;
-        const auto c = [&] { return a ? std::uint32_t(rng() % (a + 1)) : 0u; };
-        t = packArgb(std::uint8_t(a), std::uint8_t(c()), std::uint8_t(c()), std::uint8_t(c()));
-    }
-    return img;
-}
-
-struct Unref {
-    void operator()(pixman_image_t* i) const { pixman_image_unref(i); }
-};
-using Picture = std::unique_ptr<pixman_image_t, Unref>;
-
-Picture wrap(Image& img) {
-    return Picture(pixman_image_create_bits(PIXMAN_a8r8g8b8, img.width, img.height, img.argb.data(),
-                                            img.width * 4));
-}
 
 struct Case {
     const char* what;
@@ -64,14 +40,14 @@ Image drawnByPixman(const Case& c, Image picture, Image under, Sampling sampling
             : pixman_f_transform{{{1, 0, -c.left}, {0, k, -k * top}, {0, 0, 1}}};
     pixman_transform_t t;
     EXPECT_TRUE(pixman_transform_from_pixman_f_transform(&t, &f));
-    const Picture src = wrap(picture), dst = wrap(under);
+    const PixmanImage src = wrapPixels(picture), dst = wrapPixels(under);
     pixman_image_set_transform(src.get(), &t);
     pixman_image_set_repeat(src.get(), PIXMAN_REPEAT_PAD);
     pixman_image_set_filter(
         src.get(), sampling == Sampling::Bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST,
         nullptr, 0);
     std::uint32_t fade = packArgb(c.opacity, c.opacity, c.opacity, c.opacity);
-    const Picture mask(pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &fade, 4));
+    const PixmanImage mask(pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &fade, 4));
     pixman_image_set_repeat(mask.get(), PIXMAN_REPEAT_NORMAL);
     // The pixels whose centres the quad covers.
     const int y0 = std::max(0, int(std::ceil(top - 0.5))),

@@ -6,11 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <random>
 
 #include "engine/core/argb.hpp"
 #include "engine/render/software_renderer.hpp"
+#include "pixman_yardstick.hpp"
 #include "render_support.hpp"
 
 using namespace engine;
@@ -19,28 +18,6 @@ using namespace render_test;
 namespace {
 
 constexpr int kWidth = 160, kHeight = 140;
-
-// Random premultiplied texels, some clear and some opaque (all opaque if asked).
-Image noise(int w, int h, unsigned seed, bool opaque = false) {
-    std::mt19937 rng(seed);
-    Image img = solidImage(w, h, kBlack);
-    for (std::uint32_t& t : img.argb) {
-        const unsigned roll = opaque ? 1 : rng() % 8;
-        const std::uint32_t a = roll == 0 ? 0 : roll == 1 ? 255 : rng() % 256;
-        const auto c = [&] { return a ? std::uint32_t(rng() % (a + 1)) : 0u; };
-        t = packArgb(std::uint8_t(a), std::uint8_t(c()), std::uint8_t(c()), std::uint8_t(c()));
-    }
-    return img;
-}
-
-struct Unref {
-    void operator()(pixman_image_t* i) const { pixman_image_unref(i); }
-};
-using Picture = std::unique_ptr<pixman_image_t, Unref>;
-
-Picture wrap(std::uint32_t* bits, int w, int h) {
-    return Picture(pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, bits, w * 4));
-}
 
 struct Case {
     const char* what;
@@ -83,14 +60,14 @@ Image drawnByPixman(const Case& c, const DrawQuad& q, Image picture, Image under
     pixman_f_transform_multiply(&f, &toTexel, &toLocal);
     pixman_transform_t t;
     EXPECT_TRUE(pixman_transform_from_pixman_f_transform(&t, &f));
-    const Picture src = wrap(picture.argb.data(), picture.width, picture.height),
-                  dst = wrap(under.argb.data(), kWidth, kHeight);
+    const PixmanImage src = wrapPixels(picture.argb.data(), picture.width, picture.height),
+                  dst = wrapPixels(under.argb.data(), kWidth, kHeight);
     pixman_image_set_transform(src.get(), &t);
     pixman_image_set_filter(src.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
     const std::uint8_t a = c.tint.a;
     const auto scaled = [a](std::uint8_t v) { return std::uint8_t((v * a + 127) / 255); };
     std::uint32_t fade = packArgb(a, a, a, a), tint = packArgb(a, scaled(c.tint.r), scaled(c.tint.g), scaled(c.tint.b));
-    const Picture fadeMask = wrap(&fade, 1, 1), tintMask = wrap(&tint, 1, 1);
+    const PixmanImage fadeMask = wrapPixels(&fade, 1, 1), tintMask = wrapPixels(&tint, 1, 1);
     pixman_image_set_repeat(fadeMask.get(), PIXMAN_REPEAT_NORMAL);
     pixman_image_set_repeat(tintMask.get(), PIXMAN_REPEAT_NORMAL);
     pixman_image_set_component_alpha(tintMask.get(), 1);
