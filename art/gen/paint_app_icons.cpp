@@ -3,6 +3,7 @@
 // title the page's splash shows before the game has loaded, and the "turn me upright" picture shown
 // in the bars when a touch screen is held sideways. All y up, as every canvas.
 #include "art/gen/painters.hpp"
+
 #include <cmath>
 
 #include "art/gen/shapes.hpp"
@@ -80,7 +81,7 @@ void paintTurnUpright(Canvas& c, const AssetRecipe&) {
     cairo_set_line_width(cr, s * 0.05);
     cairo_stroke(cr);
     // The head points along the arc's clockwise tangent at its end.
-    const Pt end{cx + r * std::cos(to), cy + r * std::sin(to)};
+    const Pt end{float(cx + r * std::cos(to)), float(cy + r * std::sin(to))};
     const Pt along{std::sin(to), -std::cos(to)}, across{std::cos(to), std::sin(to)};
     cairo_move_to(cr, end.x + along.x * s * 0.13, end.y + along.y * s * 0.13);
     cairo_line_to(cr, end.x + across.x * s * 0.08, end.y + across.y * s * 0.08);

@@ -13,42 +13,15 @@
 #include "runner/autoplay.hpp"
 #include "runner/script.hpp"
 #include "runner/session.hpp"
+#include "headless_events.hpp"
 
 namespace {
 
-using runner::Json;
+using namespace runner_test;
 
 constexpr double kFrame = runner::Session::kStep;
 
 engine::Director& director() { return engine::Director::get(); }
-
-std::vector<Json> lines(const std::string& text) {
-    std::vector<Json> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(Json::parse(line));
-    return out;
-}
-
-void runLines(runner::Session& session, const std::string& script) {
-    std::istringstream in(script);
-    runner::runScript(runner::parseScript(in), session);
-}
-
-std::vector<Json> run(const std::string& script) {
-    std::ostringstream out;
-    {
-        runner::Session session(out);
-        runLines(session, script);
-    }
-    return lines(out.str());
-}
-
-std::vector<Json> only(const std::vector<Json>& events, const std::string& ev) {
-    std::vector<Json> out;
-    for (const Json& e : events)
-        if (e["ev"] == ev) out.push_back(e);
-    return out;
-}
 
 // The operation number of the last operation scene asked for before `until` (an index into
 // `events`), 0 if none.

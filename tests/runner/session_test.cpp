@@ -10,34 +10,11 @@
 #include "runner/recorder.hpp"
 #include "runner/script.hpp"
 #include "runner/session.hpp"
+#include "headless_events.hpp"
 
 namespace {
 
-using runner::Json;
-
-std::vector<Json> lines(const std::string& text) {
-    std::vector<Json> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(Json::parse(line));
-    return out;
-}
-
-std::vector<Json> run(const std::string& script) {
-    std::ostringstream out;
-    {
-        runner::Session session(out);
-        std::istringstream in(script);
-        runner::runScript(runner::parseScript(in), session);
-    }
-    return lines(out.str());
-}
-
-std::vector<Json> only(const std::vector<Json>& events, const std::string& ev) {
-    std::vector<Json> out;
-    for (const Json& e : events)
-        if (e["ev"] == ev) out.push_back(e);
-    return out;
-}
+using namespace runner_test;
 
 TEST(Headless, LaunchShowsTheLoadingScreenThenTheMenu) {
     const auto events = run("wait 5.1\ndump\ntap-node HelloWorld/playButton\ndump\n");
