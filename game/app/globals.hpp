@@ -10,6 +10,7 @@ namespace engine { class Layer; }
 class GeneratorClass;
 
 extern int LEVEL_NO;            // scene the next loading screen opens: 0 menu, 1-4 operations, 20 waiting room
+constexpr int kLevelWaitingRoom = 20;  // LEVEL_NO of the waiting room
 extern int CharNo;              // chosen patient, 1 to 4
 extern int MUSIC;               // sound switch; only 1 counts as on
 extern bool iPhone5;            // tall layout switch; stays true

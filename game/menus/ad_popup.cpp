@@ -16,7 +16,6 @@ constexpr Vec2 kTextPos{384, 400};
 constexpr Vec2 kYesPos{220, 250};
 constexpr Vec2 kNoPos{520, 250};
 constexpr int kOpen = 255, kAnswered = 254;
-constexpr int kWaitingRoom = 20;
 constexpr double kFade = 1.0;
 }  // namespace
 
@@ -56,7 +55,7 @@ bool Ad_Popup::onTouchBegan(Vec2 world) {
     const Vec2 p = convertToNodeSpace(world);
     if (answer(yesButton, p)) {
         is_rect_load = true;
-        LEVEL_NO = kWaitingRoom;
+        LEVEL_NO = kLevelWaitingRoom;
         // The operation beneath goes too: the loading screen is the only scene.
         engine::Director::get().replaceAll(LoadingScreen::createScene(), kFade);
     }

@@ -26,7 +26,6 @@ constexpr double kTitleWait = 0.7;
 constexpr double kTitleDrop = 0.8;
 constexpr double kEyeAnimationDelay = 1.5;  // the title has landed by then
 constexpr double kFade = 1.0;
-constexpr int kWaitingRoom = 20;  // LEVEL_NO of the waiting room
 
 constexpr float kMusicOnVolume = 0.3f;
 constexpr float kEffectsOnVolume = 1.0f;
@@ -156,7 +155,7 @@ void HelloWorld::openWaitingRoom() {
         engine::Director::get().replaceScene(LevelScreen::createScene(), kFade);
         return;
     }
-    LEVEL_NO = kWaitingRoom;
+    LEVEL_NO = kLevelWaitingRoom;
     engine::Director::get().replaceScene(LoadingScreen::createScene(), kFade);
 }
 

@@ -35,7 +35,7 @@ constexpr std::array kRoutes{
     Route{2, "Surgery2", &Surgery2::createScene},
     Route{3, "Surgery3", &Surgery3::createScene},
     Route{4, "Surgery4", &Surgery4::createScene},
-    Route{20, "LevelScreen", &LevelScreen::createScene},
+    Route{kLevelWaitingRoom, "LevelScreen", &LevelScreen::createScene},
 };
 
 const Route* routeFor(int level) {

@@ -83,7 +83,7 @@ void OperationButtons::pressNext() {
     nextButton->setOpacity(kPressed);
     nextButton->runAction(sequence(scaleTo(0.1, 0.9f), scaleTo(0.1, 1.0f), delay(0.5),
                                    moveTo(0.5, kNextLeaves)));
-    LEVEL_NO = 20;
+    LEVEL_NO = kLevelWaitingRoom;
     kroShowInterstitialAds();
     Director::get().replaceScene(LoadingScreen::createScene(), kSceneFade);
 }
