@@ -13,6 +13,7 @@
 #include <cstring>
 
 #define CLINIC_AVX2 __attribute__((target("avx2")))
+#define CLINIC_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 
 namespace engine::turned {
 namespace {
@@ -25,35 +26,35 @@ struct Eight {
 };
 
 // x * y / 255 rounded as pixman rounds, lanes 0..255.
-CLINIC_AVX2 inline __m256i times(__m256i x, __m256i y) {
+CLINIC_AVX2_INLINE __m256i times(__m256i x, __m256i y) {
     const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128));
     return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
 }
 
 // Each pixel's alpha in all four of its lanes.
-CLINIC_AVX2 inline __m256i alphas(__m256i s) {
+CLINIC_AVX2_INLINE __m256i alphas(__m256i s) {
     const __m256i spread = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,
                                             6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
     return _mm256_shuffle_epi8(s, spread);
 }
 
-CLINIC_AVX2 inline __m256i inverse(__m256i a) { return _mm256_xor_si256(a, _mm256_set1_epi16(255)); }
+CLINIC_AVX2_INLINE __m256i inverse(__m256i a) { return _mm256_xor_si256(a, _mm256_set1_epi16(255)); }
 
-// The texel pairs at p and q, one 128-bit half.
-CLINIC_AVX2 inline __m128i pairs(const std::uint32_t* p, const std::uint32_t* q) {
-    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(q)));
+// The texel pairs at words p and q past `texels`, one 128-bit half.
+CLINIC_AVX2_INLINE __m128i pairs(const std::uint32_t* texels, std::uint32_t p, std::uint32_t q) {
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + p));
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(texels + q)));
 }
 
-// The texel pairs of pixels [a b | c d], `row` words past top[].
-CLINIC_AVX2 inline __m256i fourPairs(const std::uint32_t* const* top, int a, int b, int c, int d, std::ptrdiff_t row) {
-    return _mm256_setr_m128i(pairs(top[a] + row, top[b] + row), pairs(top[c] + row, top[d] + row));
+// The texel pairs of pixels [a b | c d] of `at` (words past `texels`).
+CLINIC_AVX2_INLINE __m256i fourPairs(const std::uint32_t* texels, const std::uint32_t* at, int a, int b, int c, int d) {
+    return _mm256_setr_m128i(pairs(texels, at[a], at[b]), pairs(texels, at[c], at[d]));
 }
 
 // Texel pairs of four pixels [a b | c d], mixed across by their (128 - wx, wx) byte weights:
 // texels taken as signed bytes (less 128) so that the weights, up to 128, can be the unsigned
 // side; each 16-bit sum is the true one less 128 * 128.
-CLINIC_AVX2 inline __m256i across(__m256i texelPairs, __m256i weights) {
+CLINIC_AVX2_INLINE __m256i across(__m256i texelPairs, __m256i weights) {
     const __m256i interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,
                                                 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
     const __m256i signedTexels = _mm256_xor_si256(_mm256_shuffle_epi8(texelPairs, interleave), _mm256_set1_epi8(char(0x80)));
@@ -63,27 +64,42 @@ CLINIC_AVX2 inline __m256i across(__m256i texelPairs, __m256i weights) {
 // The sums across of the top and bottom rows mixed down by (128 - wy, wy) 16-bit weights of
 // the first and second pixel of each half; the offset of the sums across comes out as 128
 // after the shift by 14, and is added back.
-CLINIC_AVX2 inline __m256i down(__m256i top, __m256i bottom, __m256i firstWeights, __m256i secondWeights) {
+CLINIC_AVX2_INLINE __m256i down(__m256i top, __m256i bottom, __m256i firstWeights, __m256i secondWeights) {
     const __m256i first = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(top, bottom), firstWeights), 14);
     const __m256i second = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(top, bottom), secondWeights), 14);
     return _mm256_add_epi16(_mm256_packs_epi32(first, second), _mm256_set1_epi16(128));
 }
 
-// Eight samples from the texel pairs at top[0..7] (the pairs below: a row further) and the
-// 16.16 places x, y of the eight pixels.
-CLINIC_AVX2 inline Eight sample(const std::uint32_t* const* top, std::ptrdiff_t stride, __m256i x, __m256i y) {
-    const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(x, 9), _mm256_set1_epi32(127));
-    const __m256i wy = _mm256_and_si256(_mm256_srli_epi32(y, 9), _mm256_set1_epi32(127));
-    // (128 - w) in the low byte or 16 bits, w above it.
-    const __m256i wxPair = _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(wx, 8), wx), _mm256_set1_epi32(128));
-    const __m256i wyPair = _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(wy, 16), wy), _mm256_set1_epi32(128));
+// Where eight pixels read: texels from the border's corner (texel -1, -1) on, rows `stride`
+// words apart; places one texel further on either axis than pixman's, so never below zero.
+struct Texels {
+    const std::uint32_t* corner;
+    std::ptrdiff_t stride;
+    __m256i rowAndColumn;  // 16-bit (1, stride): column + row * stride in one multiply-add
+};
+
+// The first texel of each of eight pixels at the 16.16 places x, y (moved on by a texel as
+// above), in words past the corner.
+CLINIC_AVX2_INLINE __m256i firstTexels(const Texels& t, __m256i x, __m256i y) {
+    return _mm256_madd_epi16(_mm256_blend_epi16(_mm256_srli_epi32(x, 16), y, 0xAA), t.rowAndColumn);
+}
+
+// Eight samples at the places x, y, whose first texels are at[0..7].
+CLINIC_AVX2_INLINE Eight sample(const Texels& t, const std::uint32_t* at, __m256i x, __m256i y) {
+    // The weights in 16-bit lanes (those above the place's fraction are not read): across,
+    // bytes (128 - wx, wx); down, 16-bit (128 - wy, wy).
+    const __m256i wx = _mm256_srli_epi16(x, 9), wy = _mm256_srli_epi16(y, 9), full = _mm256_set1_epi16(128);
+    const __m256i wxPair = _mm256_add_epi16(_mm256_sub_epi16(_mm256_slli_epi16(wx, 8), wx), full);
+    const __m256i wyPair = _mm256_blend_epi16(_mm256_sub_epi16(full, wy), _mm256_slli_epi32(wy, 16), 0xAA);
     const __m256i spreadFirstTwo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,
                                                     0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
     const __m256i spreadLastTwo = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13,
                                                    8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
     const __m256i wxLo = _mm256_shuffle_epi8(wxPair, spreadFirstTwo), wxHi = _mm256_shuffle_epi8(wxPair, spreadLastTwo);
-    const __m256i topLo = across(fourPairs(top, 0, 1, 4, 5, 0), wxLo), bottomLo = across(fourPairs(top, 0, 1, 4, 5, stride), wxLo);
-    const __m256i topHi = across(fourPairs(top, 2, 3, 6, 7, 0), wxHi), bottomHi = across(fourPairs(top, 2, 3, 6, 7, stride), wxHi);
+    const std::uint32_t* top = t.corner;
+    const std::uint32_t* bottom = t.corner + t.stride;
+    const __m256i topLo = across(fourPairs(top, at, 0, 1, 4, 5), wxLo), bottomLo = across(fourPairs(bottom, at, 0, 1, 4, 5), wxLo);
+    const __m256i topHi = across(fourPairs(top, at, 2, 3, 6, 7), wxHi), bottomHi = across(fourPairs(bottom, at, 2, 3, 6, 7), wxHi);
     return {down(topLo, bottomLo, _mm256_shuffle_epi32(wyPair, 0x00), _mm256_shuffle_epi32(wyPair, 0x55)),
             down(topHi, bottomHi, _mm256_shuffle_epi32(wyPair, 0xAA), _mm256_shuffle_epi32(wyPair, 0xFF))};
 }
@@ -96,7 +112,7 @@ struct Factors {
 
 // Eight samples onto the eight pixels under them.
 template <Mode mode, bool faded>
-CLINIC_AVX2 inline __m256i blend(Eight s, __m256i under, const Factors& f) {
+CLINIC_AVX2_INLINE __m256i blend(Eight s, __m256i under, const Factors& f) {
     const __m256i zero = _mm256_setzero_si256();
     if constexpr (mode == Mode::TintedAdd)
         return _mm256_adds_epu8(_mm256_packus_epi16(times(s.lo, f.tint), times(s.hi, f.tint)), under);
@@ -117,37 +133,53 @@ CLINIC_AVX2 inline __m256i blend(Eight s, __m256i under, const Factors& f) {
                                _mm256_add_epi16(s.hi, times(hi, inverse(alphas(s.hi)))));
 }
 
+// A row a stretch at a time, in three passes, each a short chain that the processor runs
+// many steps of at once: every pixel's first texel; the samples; the blend.
+constexpr int kStretch = 64;
+
 template <Mode mode, bool faded>
 CLINIC_AVX2 void row(const BorderedTexels& t, RowWalk w, int n, const Blend& b, std::uint32_t* out) {
-    const Factors f{_mm256_set1_epi16(b.opacity),
-                    _mm256_cvtepu8_epi16(_mm_set1_epi32(int(b.tint)))};
-    const std::ptrdiff_t stride = t.stride();
+    const Factors f{_mm256_set1_epi16(b.opacity), _mm256_cvtepu8_epi16(_mm_set1_epi32(int(b.tint)))};
+    const Texels texels{t.origin() - t.stride() - 1, t.stride(), _mm256_set1_epi32(t.stride() << 16 | 1)};
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i x = _mm256_add_epi32(_mm256_set1_epi32(w.fx), _mm256_mullo_epi32(steps, _mm256_set1_epi32(w.ux)));
-    __m256i y = _mm256_add_epi32(_mm256_set1_epi32(w.fy), _mm256_mullo_epi32(steps, _mm256_set1_epi32(w.uy)));
+    __m256i x = _mm256_add_epi32(_mm256_set1_epi32(w.fx + pixman_fixed_1), _mm256_mullo_epi32(steps, _mm256_set1_epi32(w.ux)));
+    __m256i y = _mm256_add_epi32(_mm256_set1_epi32(w.fy + pixman_fixed_1), _mm256_mullo_epi32(steps, _mm256_set1_epi32(w.uy)));
     const __m256i eightX = _mm256_set1_epi32(int(8u * std::uint32_t(w.ux))), eightY = _mm256_set1_epi32(int(8u * std::uint32_t(w.uy)));
-    std::uint32_t px = std::uint32_t(w.fx), py = std::uint32_t(w.fy);
-    const std::uint32_t* top[8];
-    for (int i = 0; i < n; i += 8, x = _mm256_add_epi32(x, eightX), y = _mm256_add_epi32(y, eightY)) {
-        // The last few pixels of a row take the last one's texels in the lanes beyond it.
-        const int count = n - i < 8 ? n - i : 8;
-        for (int k = 0; k < 8; ++k) {
-            top[k] = t.origin() + std::ptrdiff_t(std::int32_t(py) >> 16) * stride + (std::int32_t(px) >> 16);
-            if (k + 1 < count) px += std::uint32_t(w.ux), py += std::uint32_t(w.uy);
+    alignas(32) std::uint32_t at[kStretch];
+    Eight samples[kStretch / 8];
+    for (int from = 0; from < n; from += kStretch) {
+        const int count = n - from < kStretch ? n - from : kStretch, groups = (count + 7) / 8;
+        const __m256i x0 = x, y0 = y;
+        for (int g = 0; g < groups; ++g, x = _mm256_add_epi32(x, eightX), y = _mm256_add_epi32(y, eightY)) {
+            if (8 * g + 8 <= count) {
+                _mm256_store_si256(reinterpret_cast<__m256i*>(at + 8 * g), firstTexels(texels, x, y));
+                continue;
+            }
+            // The lanes beyond the row's end read the last pixel's texels.
+            const __m256i last = _mm256_min_epi32(steps, _mm256_set1_epi32(count - 8 * g - 1));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(at + 8 * g),
+                               firstTexels(texels, _mm256_permutevar8x32_epi32(x, last), _mm256_permutevar8x32_epi32(y, last)));
         }
-        px += std::uint32_t(w.ux), py += std::uint32_t(w.uy);
-        const Eight s = sample(top, stride, x, y);
-        if (_mm256_testz_si256(_mm256_or_si256(s.lo, s.hi), _mm256_or_si256(s.lo, s.hi))) continue;  // all clear
-        if (count == 8) {
-            auto* at = reinterpret_cast<__m256i*>(out + i);
-            _mm256_storeu_si256(at, blend<mode, faded>(s, _mm256_loadu_si256(at), f));
-            continue;
+        __m256i sx = x0, sy = y0;
+        for (int g = 0; g < groups; ++g, sx = _mm256_add_epi32(sx, eightX), sy = _mm256_add_epi32(sy, eightY))
+            samples[g] = sample(texels, at + 8 * g, sx, sy);
+        std::uint32_t* target = out + from;
+        for (int g = 0; g < groups; ++g, target += 8) {
+            const Eight s = samples[g];
+            if (_mm256_testz_si256(_mm256_or_si256(s.lo, s.hi), _mm256_or_si256(s.lo, s.hi))) continue;  // all clear
+            if (8 * g + 8 <= count) {
+                auto* p = reinterpret_cast<__m256i*>(target);
+                _mm256_storeu_si256(p, blend<mode, faded>(s, _mm256_loadu_si256(p), f));
+                continue;
+            }
+            // Only the row's own pixels are written back.
+            const std::size_t bytes = std::size_t(count - 8 * g) * 4;
+            alignas(32) std::uint32_t under[8] = {};
+            std::memcpy(under, target, bytes);
+            auto* p = reinterpret_cast<__m256i*>(under);
+            _mm256_store_si256(p, blend<mode, faded>(s, _mm256_load_si256(p), f));
+            std::memcpy(target, under, bytes);
         }
-        std::uint32_t under[8];
-        std::memcpy(under, out + i, std::size_t(count) * 4);
-        const __m256i mixed = blend<mode, faded>(s, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under)), f);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(under), mixed);
-        std::memcpy(out + i, under, std::size_t(count) * 4);
     }
 }
 
