@@ -426,7 +426,7 @@ void SoftwareRenderer::Compositor::draw(const DrawQuad& q, const Affine& worldTo
             const turned::Blend blend{q.additive, q.tint.r != 255 || q.tint.g != 255 || q.tint.b != 255,
                                       q.tint.a, tintPixel};
             turned::draw(*at.turned.texels, at.turned.transform, blend, {r.x0, r.y0, r.x1, r.y1},
-                         pixels, whole.x1);
+                         {pixels, whole.x1, whole.y1});
             continue;
         }
         if (!at.rows.src) {

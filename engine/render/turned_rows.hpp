@@ -16,14 +16,16 @@
 
 namespace engine::turned {
 
-// A picture's texels with one clear texel all round, so that every pixel that reaches the
-// picture at all reads its four texels with no test at the edges. Made once per picture
-// drawn turned, kept with it.
+// A picture's texels with two clear texels all round, so that every pixel that reaches the
+// picture at all (and one a hair beyond it, where a row's reach is worked out in floating
+// point) reads its four texels with no test at the edges. Made once per picture drawn
+// turned, kept with it.
 class BorderedTexels {
 public:
+    static constexpr int kBorder = 2;
     BorderedTexels(const std::uint32_t* bits, int width, int height, int strideWords);
-    // Texel (0, 0); rows stride() words apart; columns -1 and width(), rows -1 and height() clear.
-    [[nodiscard]] const std::uint32_t* origin() const { return words_.data() + stride_ + 1; }
+    // Texel (0, 0); rows stride() words apart; kBorder clear columns and rows all round.
+    [[nodiscard]] const std::uint32_t* origin() const { return words_.data() + (stride_ + 1) * kBorder; }
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
     [[nodiscard]] int stride() const { return stride_; }
@@ -50,8 +52,10 @@ struct RowWalk {
     std::int32_t fx, fy, ux, uy;
 };
 
-// Draws n pixels of a row, every one of which reaches the picture, onto out[0..n).
-using RowDrawer = void (*)(const BorderedTexels&, RowWalk, int n, const Blend&, std::uint32_t* out);
+// Draws n pixels of a row, every one of which reaches the picture, onto out[0..n). The
+// `room` words from out (n at least) may be read and written back as they were: a kernel
+// may work whole blocks past the row's end, leaving those pixels as they are.
+using RowDrawer = void (*)(const BorderedTexels&, RowWalk, int n, int room, const Blend&, std::uint32_t* out);
 struct Kernel {
     const char* name;
     RowDrawer row;
@@ -64,9 +68,15 @@ struct Area {
     int x0, y0, x1, y1;
 };
 
-// The pixels of `area` (rows of `target` `stride` words apart) as pixman composites the
-// picture through `toTexel` (pixel centre to texel place, as pixman's image transform).
+// A target: `height` rows of `stride` words.
+struct Target {
+    std::uint32_t* pixels;
+    int stride, height;
+};
+
+// The pixels of `area` of the target as pixman composites the picture through `toTexel`
+// (pixel centre to texel place, as pixman's image transform).
 void draw(const BorderedTexels& texels, const pixman_transform_t& toTexel, const Blend& blend,
-          const Area& area, std::uint32_t* target, int stride, const Kernel& kernel = kernels()[0]);
+          const Area& area, const Target& target, const Kernel& kernel = kernels()[0]);
 
 }  // namespace engine::turned

@@ -70,8 +70,9 @@ CLINIC_AVX2_INLINE __m256i down(__m256i top, __m256i bottom, __m256i firstWeight
     return _mm256_add_epi16(_mm256_packs_epi32(first, second), _mm256_set1_epi16(128));
 }
 
-// Where eight pixels read: texels from the border's corner (texel -1, -1) on, rows `stride`
-// words apart; places one texel further on either axis than pixman's, so never below zero.
+// Where eight pixels read: texels from the border's corner on, rows `stride` words apart;
+// places as many texels further on either axis than pixman's as the border is wide, so
+// never below zero.
 struct Texels {
     const std::uint32_t* corner;
     std::ptrdiff_t stride;
@@ -138,12 +139,13 @@ CLINIC_AVX2_INLINE __m256i blend(Eight s, __m256i under, const Factors& f) {
 constexpr int kStretch = 64;
 
 template <Mode mode, bool faded>
-CLINIC_AVX2 void row(const BorderedTexels& t, RowWalk w, int n, const Blend& b, std::uint32_t* out) {
+CLINIC_AVX2 void row(const BorderedTexels& t, RowWalk w, int n, int room, const Blend& b, std::uint32_t* out) {
     const Factors f{_mm256_set1_epi16(b.opacity), _mm256_cvtepu8_epi16(_mm_set1_epi32(int(b.tint)))};
-    const Texels texels{t.origin() - t.stride() - 1, t.stride(), _mm256_set1_epi32(t.stride() << 16 | 1)};
+    constexpr int border = BorderedTexels::kBorder;
+    const Texels texels{t.origin() - (t.stride() + 1) * border, t.stride(), _mm256_set1_epi32(t.stride() << 16 | 1)};
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i x = _mm256_add_epi32(_mm256_set1_epi32(w.fx + pixman_fixed_1), _mm256_mullo_epi32(steps, _mm256_set1_epi32(w.ux)));
-    __m256i y = _mm256_add_epi32(_mm256_set1_epi32(w.fy + pixman_fixed_1), _mm256_mullo_epi32(steps, _mm256_set1_epi32(w.uy)));
+    __m256i x = _mm256_add_epi32(_mm256_set1_epi32(w.fx + border * pixman_fixed_1), _mm256_mullo_epi32(steps, _mm256_set1_epi32(w.ux)));
+    __m256i y = _mm256_add_epi32(_mm256_set1_epi32(w.fy + border * pixman_fixed_1), _mm256_mullo_epi32(steps, _mm256_set1_epi32(w.uy)));
     const __m256i eightX = _mm256_set1_epi32(int(8u * std::uint32_t(w.ux))), eightY = _mm256_set1_epi32(int(8u * std::uint32_t(w.uy)));
     alignas(32) std::uint32_t at[kStretch];
     Eight samples[kStretch / 8];
@@ -165,16 +167,22 @@ CLINIC_AVX2 void row(const BorderedTexels& t, RowWalk w, int n, const Blend& b, 
             samples[g] = sample(texels, at + 8 * g, sx, sy);
         std::uint32_t* target = out + from;
         for (int g = 0; g < groups; ++g, target += 8) {
-            const Eight s = samples[g];
+            Eight s = samples[g];
             if (_mm256_testz_si256(_mm256_or_si256(s.lo, s.hi), _mm256_or_si256(s.lo, s.hi))) continue;  // all clear
-            if (8 * g + 8 <= count) {
+            const int left = count - 8 * g;
+            if (left < 8) {
+                // Past the row's end a clear sample, which leaves a pixel as it is.
+                const __m256i own = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), steps);
+                s = {_mm256_and_si256(s.lo, _mm256_unpacklo_epi32(own, own)), _mm256_and_si256(s.hi, _mm256_unpackhi_epi32(own, own))};
+            }
+            if (from + 8 * g + 8 <= room) {
                 auto* p = reinterpret_cast<__m256i*>(target);
                 _mm256_storeu_si256(p, blend<mode, faded>(s, _mm256_loadu_si256(p), f));
                 continue;
             }
-            // Only the row's own pixels are written back.
-            const std::size_t bytes = std::size_t(count - 8 * g) * 4;
-            alignas(32) std::uint32_t under[8] = {};
+            // The target's last pixels: only the row's own are read and written back.
+            const std::size_t bytes = std::size_t(left) * 4;
+            alignas(32) std::uint32_t under[8];
             std::memcpy(under, target, bytes);
             auto* p = reinterpret_cast<__m256i*>(under);
             _mm256_store_si256(p, blend<mode, faded>(s, _mm256_load_si256(p), f));
@@ -184,15 +192,15 @@ CLINIC_AVX2 void row(const BorderedTexels& t, RowWalk w, int n, const Blend& b, 
 }
 
 template <Mode mode>
-CLINIC_AVX2 void rowOf(const BorderedTexels& t, RowWalk w, int n, const Blend& b, std::uint32_t* out) {
-    if (b.opacity < 255) return row<mode, true>(t, w, n, b, out);
-    row<mode, false>(t, w, n, b, out);
+CLINIC_AVX2 void rowOf(const BorderedTexels& t, RowWalk w, int n, int room, const Blend& b, std::uint32_t* out) {
+    if (b.opacity < 255) return row<mode, true>(t, w, n, room, b, out);
+    row<mode, false>(t, w, n, room, b, out);
 }
 
-void rowAvx2(const BorderedTexels& t, RowWalk w, int n, const Blend& b, std::uint32_t* out) {
+void rowAvx2(const BorderedTexels& t, RowWalk w, int n, int room, const Blend& b, std::uint32_t* out) {
     constexpr RowDrawer byMode[2][2] = {{rowOf<Mode::Over>, rowOf<Mode::Add>},
                                         {rowOf<Mode::TintedOver>, rowOf<Mode::TintedAdd>}};
-    byMode[b.tinted][b.additive](t, w, n, b, out);
+    byMode[b.tinted][b.additive](t, w, n, room, b, out);
 }
 
 }  // namespace
