@@ -299,8 +299,7 @@ bool place(Source& src, const TexelMap& map, const PixelRect& texels, bool solid
     if (!pixman_transform_from_pixman_f_transform(&transform, &map.f)) return false;
     // A solid colour keeps its hard edges; a picture drawn centre on centre is read as is.
     const bool smooth = sampling == Sampling::Bilinear && !solid && !map.alignedToPixels();
-    // 16.16 places must hold every texel index the steps reach.
-    if (smooth && turned && src.width < (1 << 14) && src.height < (1 << 14)) {
+    if (smooth && turned && turned::BorderedTexels::fits(src.width, src.height)) {
         out.turned = {&src.borderedTexels(), transform};
         return true;
     }

@@ -10,11 +10,14 @@
 namespace engine::turned {
 
 BorderedTexels::BorderedTexels(const std::uint32_t* bits, int width, int height, int strideWords)
-    : width_(width), height_(height), stride_(width + 2 * kBorder),
-      words_(std::size_t(stride_) * std::size_t(height + 2 * kBorder), 0u) {
-    for (int y = 0; y < height; ++y)
-        std::copy_n(bits + std::size_t(y) * std::size_t(strideWords), width,
-                    words_.begin() + std::ptrdiff_t(y + kBorder) * stride_ + kBorder);
+    : width_(width), height_(height), stride_(2 * (width + 2 * kBorder)),
+      words_(std::size_t(stride_) * std::size_t(height + 2 * kBorder - 1), 0u) {
+    const auto texel = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= width || y >= height ? 0u : bits[std::size_t(y) * std::size_t(strideWords) + std::size_t(x)];
+    };
+    std::uint32_t* out = words_.data();
+    for (int y = -kBorder; y < height + kBorder - 1; ++y)
+        for (int x = -kBorder; x < width + kBorder; ++x) *out++ = texel(x, y), *out++ = texel(x, y + 1);
 }
 
 namespace {
@@ -25,8 +28,9 @@ void rowOneByOne(const BorderedTexels& t, RowWalk w, int n, int, const Blend& bl
     std::uint32_t x = std::uint32_t(w.fx), y = std::uint32_t(w.fy);
     for (int i = 0; i < n; ++i, x += std::uint32_t(w.ux), y += std::uint32_t(w.uy)) {
         const std::int32_t sx = std::int32_t(x), sy = std::int32_t(y);
-        const std::uint32_t* top = t.origin() + std::ptrdiff_t(sy >> 16) * t.stride() + (sx >> 16);
-        const std::uint32_t s = rowmix::mixFour(top, top + t.stride(), (sx >> 9) & 127, (sy >> 9) & 127);
+        const std::uint32_t* four = t.origin() + std::ptrdiff_t(sy >> 16) * t.stride() + 2 * (sx >> 16);
+        const std::uint32_t top[2] = {four[0], four[2]}, bottom[2] = {four[1], four[3]};
+        const std::uint32_t s = rowmix::mixFour(top, bottom, (sx >> 9) & 127, (sy >> 9) & 127);
         if (s != 0) out[i] = blendByRule(s, out[i], blend);  // a clear sample changes nothing
     }
 }

@@ -18,14 +18,18 @@ namespace engine::turned {
 
 // A picture's texels with two clear texels all round, so that every pixel that reaches the
 // picture at all (and one a hair beyond it, where a row's reach is worked out in floating
-// point) reads its four texels with no test at the edges. Made once per picture drawn
-// turned, kept with it.
+// point) reads its four texels with no test at the edges; each texel stored beside the one
+// below it, so that a pixel's four texels are four words in a row: (ix, iy), (ix, iy + 1),
+// (ix + 1, iy), (ix + 1, iy + 1). Made once per picture drawn turned, kept with it.
 class BorderedTexels {
 public:
     static constexpr int kBorder = 2;
+    // Sizes whose texel places (16.16) and word offsets (16-bit multiplies) fit.
+    static constexpr bool fits(int width, int height) { return width < (1 << 13) && height < (1 << 13); }
     BorderedTexels(const std::uint32_t* bits, int width, int height, int strideWords);
-    // Texel (0, 0); rows stride() words apart; kBorder clear columns and rows all round.
-    [[nodiscard]] const std::uint32_t* origin() const { return words_.data() + (stride_ + 1) * kBorder; }
+    // The four texels of a pixel whose first texel is (0, 0); rows stride() words apart, two
+    // words a column; kBorder clear columns and rows all round.
+    [[nodiscard]] const std::uint32_t* origin() const { return words_.data() + (stride_ + 2) * kBorder; }
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
     [[nodiscard]] int stride() const { return stride_; }

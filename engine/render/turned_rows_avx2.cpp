@@ -40,69 +40,48 @@ CLINIC_AVX2_INLINE __m256i alphas(__m256i s) {
 
 CLINIC_AVX2_INLINE __m256i inverse(__m256i a) { return _mm256_xor_si256(a, _mm256_set1_epi16(255)); }
 
-// The texel pairs at words p and q past `texels`, one 128-bit half.
-CLINIC_AVX2_INLINE __m128i pairs(const std::uint32_t* texels, std::uint32_t p, std::uint32_t q) {
-    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + p));
-    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(texels + q)));
-}
-
-// The texel pairs of pixels [a b | c d] of `at` (words past `texels`).
-CLINIC_AVX2_INLINE __m256i fourPairs(const std::uint32_t* texels, const std::uint32_t* at, int a, int b, int c, int d) {
-    return _mm256_setr_m128i(pairs(texels, at[a], at[b]), pairs(texels, at[c], at[d]));
-}
-
-// Texel pairs of four pixels [a b | c d], mixed across by their (128 - wx, wx) byte weights:
-// texels taken as signed bytes (less 128) so that the weights, up to 128, can be the unsigned
-// side; each 16-bit sum is the true one less 128 * 128.
-CLINIC_AVX2_INLINE __m256i across(__m256i texelPairs, __m256i weights) {
-    const __m256i interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,
-                                                0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-    const __m256i signedTexels = _mm256_xor_si256(_mm256_shuffle_epi8(texelPairs, interleave), _mm256_set1_epi8(char(0x80)));
-    return _mm256_maddubs_epi16(weights, signedTexels);
-}
-
-// The sums across of the top and bottom rows mixed down by (128 - wy, wy) 16-bit weights of
-// the first and second pixel of each half; the offset of the sums across comes out as 128
-// after the shift by 14, and is added back.
-CLINIC_AVX2_INLINE __m256i down(__m256i top, __m256i bottom, __m256i firstWeights, __m256i secondWeights) {
-    const __m256i first = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(top, bottom), firstWeights), 14);
-    const __m256i second = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(top, bottom), secondWeights), 14);
-    return _mm256_add_epi16(_mm256_packs_epi32(first, second), _mm256_set1_epi16(128));
-}
-
-// Where eight pixels read: texels from the border's corner on, rows `stride` words apart;
-// places as many texels further on either axis than pixman's as the border is wide, so
-// never below zero.
+// Where eight pixels read: each pixel's four texels from the border's corner on, rows
+// `stride` words apart; places as many texels further on either axis than pixman's as the
+// border is wide, so never below zero.
 struct Texels {
     const std::uint32_t* corner;
-    std::ptrdiff_t stride;
-    __m256i rowAndColumn;  // 16-bit (1, stride): column + row * stride in one multiply-add
+    __m256i rowAndColumn;  // 16-bit (2, stride): 2 column + row * stride in one multiply-add
 };
 
-// The first texel of each of eight pixels at the 16.16 places x, y (moved on by a texel as
-// above), in words past the corner.
+// The four texels of each of eight pixels at the 16.16 places x, y (moved on as above), in
+// words past the corner.
 CLINIC_AVX2_INLINE __m256i firstTexels(const Texels& t, __m256i x, __m256i y) {
     return _mm256_madd_epi16(_mm256_blend_epi16(_mm256_srli_epi32(x, 16), y, 0xAA), t.rowAndColumn);
 }
 
-// Eight samples at the places x, y, whose first texels are at[0..7].
+// Two pixels [a | b]: their four texels each, mixed down by the bytes (128 - wy, wy), then
+// across by the 16-bit (128 - wx, wx) of each half. Texels are taken as signed bytes (less
+// 128) so that the weights, up to 128, can be the unsigned side of the byte multiply-add: the
+// sums come out less 128 * 128 * 128, which is 128 after the shift by 14.
+CLINIC_AVX2_INLINE __m256i mixTwo(const std::uint32_t* corner, std::uint32_t a, std::uint32_t b, __m256i down, __m256i across) {
+    const __m256i texels = _mm256_setr_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(corner + a)),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(corner + b)));
+    // Each channel's texel above and below, left column then right: the sums down come out
+    // left and right side by side, as the multiply-add across wants them.
+    const __m256i order = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,
+                                           0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    const __m256i signedTexels = _mm256_xor_si256(_mm256_shuffle_epi8(texels, order), _mm256_set1_epi8(char(0x80)));
+    return _mm256_srai_epi32(_mm256_madd_epi16(_mm256_maddubs_epi16(down, signedTexels), across), 14);
+}
+
+// Eight samples at the places x, y, whose texels are at[0..7] words past the corner.
 CLINIC_AVX2_INLINE Eight sample(const Texels& t, const std::uint32_t* at, __m256i x, __m256i y) {
-    // The weights in 16-bit lanes (those above the place's fraction are not read): across,
-    // bytes (128 - wx, wx); down, 16-bit (128 - wy, wy).
+    // The weights from the 16-bit lanes of the places' fractions: down, the byte pair
+    // (128 - wy, wy) in both halves of a pixel's 32 bits; across, (128 - wx, wx) as 16 bits.
     const __m256i wx = _mm256_srli_epi16(x, 9), wy = _mm256_srli_epi16(y, 9), full = _mm256_set1_epi16(128);
-    const __m256i wxPair = _mm256_add_epi16(_mm256_sub_epi16(_mm256_slli_epi16(wx, 8), wx), full);
-    const __m256i wyPair = _mm256_blend_epi16(_mm256_sub_epi16(full, wy), _mm256_slli_epi32(wy, 16), 0xAA);
-    const __m256i spreadFirstTwo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,
-                                                    0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
-    const __m256i spreadLastTwo = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13,
-                                                   8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
-    const __m256i wxLo = _mm256_shuffle_epi8(wxPair, spreadFirstTwo), wxHi = _mm256_shuffle_epi8(wxPair, spreadLastTwo);
-    const std::uint32_t* top = t.corner;
-    const std::uint32_t* bottom = t.corner + t.stride;
-    const __m256i topLo = across(fourPairs(top, at, 0, 1, 4, 5), wxLo), bottomLo = across(fourPairs(bottom, at, 0, 1, 4, 5), wxLo);
-    const __m256i topHi = across(fourPairs(top, at, 2, 3, 6, 7), wxHi), bottomHi = across(fourPairs(bottom, at, 2, 3, 6, 7), wxHi);
-    return {down(topLo, bottomLo, _mm256_shuffle_epi32(wyPair, 0x00), _mm256_shuffle_epi32(wyPair, 0x55)),
-            down(topHi, bottomHi, _mm256_shuffle_epi32(wyPair, 0xAA), _mm256_shuffle_epi32(wyPair, 0xFF))};
+    const __m256i downPair = _mm256_add_epi16(_mm256_sub_epi16(_mm256_slli_epi16(wy, 8), wy), full);
+    const __m256i down = _mm256_blend_epi16(downPair, _mm256_slli_epi32(downPair, 16), 0xAA);
+    const __m256i across = _mm256_blend_epi16(_mm256_sub_epi16(full, wx), _mm256_slli_epi32(wx, 16), 0xAA);
+    const __m256i p04 = mixTwo(t.corner, at[0], at[4], _mm256_shuffle_epi32(down, 0x00), _mm256_shuffle_epi32(across, 0x00));
+    const __m256i p15 = mixTwo(t.corner, at[1], at[5], _mm256_shuffle_epi32(down, 0x55), _mm256_shuffle_epi32(across, 0x55));
+    const __m256i p26 = mixTwo(t.corner, at[2], at[6], _mm256_shuffle_epi32(down, 0xAA), _mm256_shuffle_epi32(across, 0xAA));
+    const __m256i p37 = mixTwo(t.corner, at[3], at[7], _mm256_shuffle_epi32(down, 0xFF), _mm256_shuffle_epi32(across, 0xFF));
+    return {_mm256_add_epi16(_mm256_packs_epi32(p04, p15), full), _mm256_add_epi16(_mm256_packs_epi32(p26, p37), full)};
 }
 
 enum class Mode { Over, Add, TintedOver, TintedAdd };
@@ -142,7 +121,7 @@ template <Mode mode, bool faded>
 CLINIC_AVX2 void row(const BorderedTexels& t, RowWalk w, int n, int room, const Blend& b, std::uint32_t* out) {
     const Factors f{_mm256_set1_epi16(b.opacity), _mm256_cvtepu8_epi16(_mm_set1_epi32(int(b.tint)))};
     constexpr int border = BorderedTexels::kBorder;
-    const Texels texels{t.origin() - (t.stride() + 1) * border, t.stride(), _mm256_set1_epi32(t.stride() << 16 | 1)};
+    const Texels texels{t.origin() - (t.stride() + 2) * border, _mm256_set1_epi32(t.stride() << 16 | 2)};
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i x = _mm256_add_epi32(_mm256_set1_epi32(w.fx + border * pixman_fixed_1), _mm256_mullo_epi32(steps, _mm256_set1_epi32(w.ux)));
     __m256i y = _mm256_add_epi32(_mm256_set1_epi32(w.fy + border * pixman_fixed_1), _mm256_mullo_epi32(steps, _mm256_set1_epi32(w.uy)));
