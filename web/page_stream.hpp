@@ -3,19 +3,17 @@
 
 #include <ostream>
 #include <streambuf>
-#include <string>
 
 namespace web {
 
+// The text waits in the module until the page takes it, every finished line at once, when
+// the module hands control back (clinic_web_take_lines): one call into the page for a
+// whole run's lines, not one a line.
 class PageLines : public std::streambuf {
 protected:
     int_type overflow(int_type c) override;
-    // Whole runs of text at once (a line is written as one string): one call, not one a character.
+    // Whole runs of text at once (a line is written as one string): one append, not one a character.
     std::streamsize xsputn(const char* text, std::streamsize n) override;
-
-private:
-    void endLine();
-    std::string line_;
 };
 
 class PageStream : public std::ostream {

@@ -27,7 +27,8 @@ void clinic_gate_show(const char* url, const char* question, const char* typed);
 void clinic_gate_hide();
 // Every sound held (the game paused under the check) or let go again.
 void clinic_audio_hold(int held);
-void clinic_event_line(const char* text, int length);
+// Finished lines wait in the module; the page takes them with clinic_web_take_lines().
+void clinic_lines_waiting();
 void clinic_done();
 // For the tests and benchmarks: each input the game was given (by its kind), and each
 // frame presented with the share of the canvas it repainted (0: none).
