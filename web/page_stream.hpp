@@ -6,9 +6,7 @@
 
 namespace web {
 
-// The text waits in the module until the page takes it, every finished line at once, when
-// the module hands control back (clinic_web_take_lines): one call into the page for a
-// whole run's lines, not one a line.
+// The text goes to the page as engine::writePageText has it: the finished lines all at once.
 class PageLines : public std::streambuf {
 protected:
     int_type overflow(int_type c) override;
