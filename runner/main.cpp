@@ -11,7 +11,7 @@
 #include "runner/options.hpp"
 #include "runner/script.hpp"
 #include "runner/session.hpp"
-#include "runner/window_run.hpp"
+#include "runner/window_loader.hpp"
 
 namespace {
 
@@ -83,5 +83,5 @@ int main(int argc, char** argv) {
         std::cerr << "clinic: --headless needs --script FILE or --autoplay\n";
         return 2;
     }
-    return runner::runWindow(o);
+    return runner::playInWindow(o);
 }
