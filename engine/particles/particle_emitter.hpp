@@ -5,6 +5,7 @@
 // duration has passed.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 namespace engine {
 
+// One particle, as it is born and as it is drawn.
 struct Particle {
     Vec2 pos;
     Vec2 vel;                  // gravity mode
@@ -26,6 +28,38 @@ struct Particle {
     Vec2 spawn;
     float polarAngle = 0, degreesPerSecond = 0;
     float radius = 0, radiusPerSecond = 0;
+};
+
+// The living particles, oldest first, one array a quantity: ageing runs down whole arrays,
+// which the compiler turns into the vector unit's loops. The arrays are as long as the most
+// particles the file allows, rounded up to whole blocks, so the loops never stop part way
+// through one; what lies past the living is ageing's scratch, never read back.
+class ParticleLanes {
+public:
+    static constexpr std::size_t kBlock = 8;
+
+    void setCapacity(std::size_t most);
+    [[nodiscard]] std::size_t count() const { return count_; }
+    [[nodiscard]] bool empty() const { return count_ == 0; }
+    // The living rounded up to a whole block: how far the ageing loops run.
+    [[nodiscard]] std::size_t wholeBlocks() const { return (count_ + kBlock - 1) / kBlock * kBlock; }
+    void clear() { count_ = 0; }
+    void push(const Particle& p);  // with room left (the emitter emits no more than the most)
+    [[nodiscard]] Particle operator[](std::size_t i) const;
+    // Drops the particles whose life is at most `slack`, keeping the others' order.
+    void removeDead(float slack);
+
+    std::vector<float> life, x, y, vx, vy, size, sizePerSecond, rotation, rotationPerSecond;
+    std::array<std::vector<float>, 4> color, colorPerSecond;  // r, g, b, a
+    std::vector<float> radialAccel, tangentialAccel, spawnX, spawnY, polarAngle, degreesPerSecond,
+        radius, radiusPerSecond;
+
+private:
+    // Calls fn on every array.
+    template <class Fn>
+    void forEach(Fn fn);
+
+    std::size_t count_ = 0;
 };
 
 class ParticleEmitter {
@@ -41,7 +75,7 @@ public:
     [[nodiscard]] bool isEmitting() const { return emitting_; }
     // Emission is over and every particle is gone.
     [[nodiscard]] bool isFinished() const { return !emitting_ && particles_.empty(); }
-    [[nodiscard]] const std::vector<Particle>& particles() const { return particles_; }
+    [[nodiscard]] const ParticleLanes& particles() const { return particles_; }
     [[nodiscard]] const ParticleConfig& config() const { return config_; }
 
 private:
@@ -53,7 +87,7 @@ private:
 
     ParticleConfig config_;
     Random* random_;
-    std::vector<Particle> particles_;
+    ParticleLanes particles_;
     bool emitting_ = true;
     double elapsed_ = 0;
     double emitClock_ = 0;  // time owed to the next emission
