@@ -20,7 +20,7 @@ void EventLog::emit(const std::string& ev, const Json& fields) {
     // A path or a file may hold bytes that are not UTF-8: each becomes U+FFFD, so the line
     // stays JSON and the run goes on.
     *out_ << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
-    out_->flush();
+    if (flushEachLine) out_->flush();
 }
 
 }  // namespace runner

@@ -38,6 +38,7 @@ int runScriptFile(const runner::Options& o) {
     try {
         const auto commands = runner::parseScript(*in);
         runner::Session session(std::cout);
+        session.events().flushEachLine = false;
         session.setSeed(o.seed);
         session.setFrame(o.frame);
         runner::runScript(commands, session);
@@ -50,6 +51,7 @@ int runScriptFile(const runner::Options& o) {
 
 int runAutoplay(const runner::Options& o) {
     runner::Session session(std::cout);
+    session.events().flushEachLine = false;
     session.setSeed(o.seed);
     session.setFrame(o.frame);
     runner::Autoplay player(session);

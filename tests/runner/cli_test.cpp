@@ -103,6 +103,15 @@ TEST(Cli, ScriptFromStandardInputAndBadLine) {
     Result bad = run("--headless --script -", "wait 0.5\n\nfly away\n");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.out.find("line 3"), std::string::npos) << bad.out;
+
+    // A fault met while running: the lines written before it come before its message (the
+    // lines leave in blocks, but the message flushes them first).
+    Result late = run("--headless --script -", "wait 0.5\ndump\nscreenshot /nonexistent/x.png\n");
+    EXPECT_EQ(late.status, 2);
+    const auto dump = late.out.find("\"ev\":\"dump\""), fault = late.out.find("line 3: cannot write");
+    ASSERT_NE(dump, std::string::npos) << late.out.substr(0, 400);
+    ASSERT_NE(fault, std::string::npos) << late.out.substr(0, 400);
+    EXPECT_LT(dump, fault) << late.out.substr(0, 400);
 }
 
 // Numbers and bytes from outside end as a result or as one refusal naming the line, never
