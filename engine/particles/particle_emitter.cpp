@@ -80,12 +80,15 @@ void accelerate(std::size_t n, float dt, Vec2 gravity, float* __restrict x, floa
 
 // Radius mode: round the spawn point, the radius shrinking or growing (the sine and cosine
 // are library calls: a plain loop).
-void circle(std::size_t n, float dt, ParticleLanes& p) {
+void circle(std::size_t n, float dt, float* __restrict x, float* __restrict y,
+            float* __restrict polarAngle, float* __restrict radius, const float* __restrict spawnX,
+            const float* __restrict spawnY, const float* __restrict degreesPerSecond,
+            const float* __restrict radiusPerSecond) {
     for (std::size_t i = 0; i < n; ++i) {
-        p.polarAngle[i] += radians(p.degreesPerSecond[i]) * dt;
-        p.radius[i] += p.radiusPerSecond[i] * dt;
-        p.x[i] = p.spawnX[i] + std::cos(p.polarAngle[i]) * p.radius[i];
-        p.y[i] = p.spawnY[i] + std::sin(p.polarAngle[i]) * p.radius[i];
+        polarAngle[i] += radians(degreesPerSecond[i]) * dt;
+        radius[i] += radiusPerSecond[i] * dt;
+        x[i] = spawnX[i] + std::cos(polarAngle[i]) * radius[i];
+        y[i] = spawnY[i] + std::sin(polarAngle[i]) * radius[i];
     }
 }
 
@@ -97,94 +100,151 @@ template <class Fn>
 void ParticleLanes::forEach(Fn fn) {
     for (auto* lane : {&life, &x, &y, &vx, &vy, &size, &sizePerSecond, &rotation, &rotationPerSecond,
                        &radialAccel, &tangentialAccel, &spawnX, &spawnY, &polarAngle, &degreesPerSecond,
-                       &radius, &radiusPerSecond})
-        fn(*lane);
-    for (auto& lane : color) fn(lane);
-    for (auto& lane : colorPerSecond) fn(lane);
+                       &radius, &radiusPerSecond, &color[0], &color[1], &color[2], &color[3],
+                       &colorPerSecond[0], &colorPerSecond[1], &colorPerSecond[2], &colorPerSecond[3]})
+        if (!lane->empty()) fn(*lane);
 }
 
-void ParticleLanes::setCapacity(std::size_t most) {
-    const std::size_t length = (most + kBlock - 1) / kBlock * kBlock;
-    forEach([&](std::vector<float>& lane) { lane.assign(length, 0.f); });
-    count_ = 0;
+void ParticleLanes::setCapacity(std::size_t most, bool radiusMode) {
+    const std::size_t length = 2 * ((most + kBlock - 1) / kBlock * kBlock) + kBlock;
+    for (auto* lane : {&life, &x, &y, &size, &sizePerSecond, &rotation, &rotationPerSecond, &color[0],
+                       &color[1], &color[2], &color[3], &colorPerSecond[0], &colorPerSecond[1],
+                       &colorPerSecond[2], &colorPerSecond[3]})
+        lane->assign(length, 0.f);
+    for (auto* lane : {&vx, &vy, &radialAccel, &tangentialAccel})
+        lane->assign(radiusMode ? 0 : length, 0.f);
+    for (auto* lane : {&spawnX, &spawnY, &polarAngle, &degreesPerSecond, &radius, &radiusPerSecond})
+        lane->assign(radiusMode ? length : 0, 0.f);
+    clear();
+}
+
+void ParticleLanes::move(std::size_t from, std::size_t to, std::size_t at) {
+    if (from == at || to == from) return;
+    forEach([&](std::vector<float>& lane) {
+        float* living = lane.data() + first_;
+        std::memmove(living + at, living + from, (to - from) * sizeof(float));
+    });
 }
 
 void ParticleLanes::push(const Particle& p) {
-    const std::size_t i = count_++;
-    life[i] = p.life;
-    x[i] = p.pos.x;
-    y[i] = p.pos.y;
-    vx[i] = p.vel.x;
-    vy[i] = p.vel.y;
-    size[i] = p.size;
-    sizePerSecond[i] = p.sizePerSecond;
-    rotation[i] = p.rotation;
-    rotationPerSecond[i] = p.rotationPerSecond;
-    color[0][i] = p.color.r;
-    color[1][i] = p.color.g;
-    color[2][i] = p.color.b;
-    color[3][i] = p.color.a;
-    colorPerSecond[0][i] = p.colorPerSecond.r;
-    colorPerSecond[1][i] = p.colorPerSecond.g;
-    colorPerSecond[2][i] = p.colorPerSecond.b;
-    colorPerSecond[3][i] = p.colorPerSecond.a;
-    radialAccel[i] = p.radialAccel;
-    tangentialAccel[i] = p.tangentialAccel;
-    spawnX[i] = p.spawn.x;
-    spawnY[i] = p.spawn.y;
-    polarAngle[i] = p.polarAngle;
-    degreesPerSecond[i] = p.degreesPerSecond;
-    radius[i] = p.radius;
-    radiusPerSecond[i] = p.radiusPerSecond;
+    if (first_ + count_ + 1 + kBlock > life.size()) {  // the stretch reached the end
+        forEach([&](std::vector<float>& lane) {
+            std::memmove(lane.data(), lane.data() + first_, count_ * sizeof(float));
+        });
+        first_ = 0;
+    }
+    const std::size_t i = first_ + count_++;
+    const auto put = [i](std::vector<float>& lane, float v) {
+        if (!lane.empty()) lane[i] = v;
+    };
+    put(life, p.life);
+    put(x, p.pos.x);
+    put(y, p.pos.y);
+    put(vx, p.vel.x);
+    put(vy, p.vel.y);
+    put(size, p.size);
+    put(sizePerSecond, p.sizePerSecond);
+    put(rotation, p.rotation);
+    put(rotationPerSecond, p.rotationPerSecond);
+    put(color[0], p.color.r);
+    put(color[1], p.color.g);
+    put(color[2], p.color.b);
+    put(color[3], p.color.a);
+    put(colorPerSecond[0], p.colorPerSecond.r);
+    put(colorPerSecond[1], p.colorPerSecond.g);
+    put(colorPerSecond[2], p.colorPerSecond.b);
+    put(colorPerSecond[3], p.colorPerSecond.a);
+    put(radialAccel, p.radialAccel);
+    put(tangentialAccel, p.tangentialAccel);
+    put(spawnX, p.spawn.x);
+    put(spawnY, p.spawn.y);
+    put(polarAngle, p.polarAngle);
+    put(degreesPerSecond, p.degreesPerSecond);
+    put(radius, p.radius);
+    put(radiusPerSecond, p.radiusPerSecond);
 }
 
 Particle ParticleLanes::operator[](std::size_t i) const {
+    const std::size_t at = first_ + i;
+    const auto get = [at](const std::vector<float>& lane) { return lane.empty() ? 0.f : lane[at]; };
     Particle p;
-    p.life = life[i];
-    p.pos = {x[i], y[i]};
-    p.vel = {vx[i], vy[i]};
-    p.size = size[i];
-    p.sizePerSecond = sizePerSecond[i];
-    p.rotation = rotation[i];
-    p.rotationPerSecond = rotationPerSecond[i];
-    p.color = {color[0][i], color[1][i], color[2][i], color[3][i]};
-    p.colorPerSecond = {colorPerSecond[0][i], colorPerSecond[1][i], colorPerSecond[2][i],
-                        colorPerSecond[3][i]};
-    p.radialAccel = radialAccel[i];
-    p.tangentialAccel = tangentialAccel[i];
-    p.spawn = {spawnX[i], spawnY[i]};
-    p.polarAngle = polarAngle[i];
-    p.degreesPerSecond = degreesPerSecond[i];
-    p.radius = radius[i];
-    p.radiusPerSecond = radiusPerSecond[i];
+    p.life = get(life);
+    p.pos = {get(x), get(y)};
+    p.vel = {get(vx), get(vy)};
+    p.size = get(size);
+    p.sizePerSecond = get(sizePerSecond);
+    p.rotation = get(rotation);
+    p.rotationPerSecond = get(rotationPerSecond);
+    p.color = {get(color[0]), get(color[1]), get(color[2]), get(color[3])};
+    p.colorPerSecond = {get(colorPerSecond[0]), get(colorPerSecond[1]), get(colorPerSecond[2]),
+                        get(colorPerSecond[3])};
+    p.radialAccel = get(radialAccel);
+    p.tangentialAccel = get(tangentialAccel);
+    p.spawn = {get(spawnX), get(spawnY)};
+    p.polarAngle = get(polarAngle);
+    p.degreesPerSecond = get(degreesPerSecond);
+    p.radius = get(radius);
+    p.radiusPerSecond = get(radiusPerSecond);
     return p;
 }
 
-// The living close ranks run by run (most frames nobody dies; then usually the oldest).
+// Most frames nobody dies; then usually the oldest, who are left behind. Others close ranks
+// from whichever side moves fewer particles, run by run.
 void ParticleLanes::removeDead(float slack) {
-    const auto dead = [&](std::size_t i) { return life[i] <= slack; };
-    std::size_t kept = 0;
-    while (kept < count_ && !dead(kept)) ++kept;
-    for (std::size_t from = kept; from < count_;) {
+    const float* living = life.data() + first_;
+    std::size_t oldest = 0;
+    while (oldest < count_ && living[oldest] <= slack) ++oldest;
+    first_ += oldest;
+    count_ -= oldest;
+    living += oldest;
+    std::size_t firstDead = count_, lastDead = 0;
+    for (std::size_t i = 0; i < count_; ++i)
+        if (living[i] <= slack) {
+            firstDead = std::min(firstDead, i);
+            lastDead = i;
+        }
+    if (firstDead == count_) return;
+    if (count_ - firstDead <= lastDead) closeRanksForward(firstDead, slack);
+    else closeRanksBackward(lastDead, slack);
+}
+
+// The living after the first dead one move towards the oldest.
+void ParticleLanes::closeRanksForward(std::size_t firstDead, float slack) {
+    const auto dead = [&](std::size_t i) { return life[first_ + i] <= slack; };
+    std::size_t kept = firstDead;
+    for (std::size_t from = firstDead; from < count_;) {
         while (from < count_ && dead(from)) ++from;
         std::size_t end = from;
         while (end < count_ && !dead(end)) ++end;
-        if (end > from) {
-            forEach([&](std::vector<float>& lane) {
-                std::memmove(lane.data() + kept, lane.data() + from, (end - from) * sizeof(float));
-            });
-            kept += end - from;
-        }
+        move(from, end, kept);
+        kept += end - from;
         from = end;
     }
     count_ = kept;
+}
+
+// The living before the last dead one move towards the youngest; the stretch starts later.
+void ParticleLanes::closeRanksBackward(std::size_t lastDead, float slack) {
+    const auto dead = [&](std::size_t i) { return life[first_ + i] <= slack; };
+    std::size_t kept = lastDead + 1;  // the stretch [kept, count_) is settled
+    for (std::size_t to = lastDead + 1; to > 0;) {
+        while (to > 0 && dead(to - 1)) --to;
+        std::size_t from = to;
+        while (from > 0 && !dead(from - 1)) --from;
+        kept -= to - from;
+        move(from, to, kept);
+        to = from;
+    }
+    first_ += kept;
+    count_ -= kept;
 }
 
 // ---- the emitter -------------------------------------------------------------------------
 
 ParticleEmitter::ParticleEmitter(ParticleConfig config, Random& random)
     : config_(std::move(config)), random_(&random) {
-    particles_.setCapacity(static_cast<std::size_t>(std::max(config_.maxParticles, 0)));
+    particles_.setCapacity(static_cast<std::size_t>(std::max(config_.maxParticles, 0)),
+                           config_.emitterType == 1);
 }
 
 void ParticleEmitter::reset() {
@@ -270,16 +330,18 @@ void ParticleEmitter::age(float dt) {
     ParticleLanes& p = particles_;
     if (p.empty()) return;
     const std::size_t n = p.wholeBlocks();
-    countDown(n, dt, p.life.data());
+    const auto living = [at = p.first()](std::vector<float>& lane) { return lane.data() + at; };
+    countDown(n, dt, living(p.life));
     if (config_.emitterType == 1) {
-        circle(p.count(), dt, p);
+        circle(p.count(), dt, living(p.x), living(p.y), living(p.polarAngle), living(p.radius),
+               living(p.spawnX), living(p.spawnY), living(p.degreesPerSecond), living(p.radiusPerSecond));
     } else {
-        accelerate(n, dt, {config_.gravityx, config_.gravityy}, p.x.data(), p.y.data(), p.vx.data(),
-                   p.vy.data(), p.radialAccel.data(), p.tangentialAccel.data());
+        accelerate(n, dt, {config_.gravityx, config_.gravityy}, living(p.x), living(p.y), living(p.vx),
+                   living(p.vy), living(p.radialAccel), living(p.tangentialAccel));
     }
-    addRateAtLeastZero(n, dt, p.size.data(), p.sizePerSecond.data());
-    addRate(n, dt, p.rotation.data(), p.rotationPerSecond.data());
-    for (int c = 0; c < 4; ++c) addRateClamped(n, dt, p.color[c].data(), p.colorPerSecond[c].data());
+    addRateAtLeastZero(n, dt, living(p.size), living(p.sizePerSecond));
+    addRate(n, dt, living(p.rotation), living(p.rotationPerSecond));
+    for (int c = 0; c < 4; ++c) addRateClamped(n, dt, living(p.color[c]), living(p.colorPerSecond[c]));
     p.removeDead(kLifeSlack);
 }
 

@@ -31,20 +31,25 @@ struct Particle {
 };
 
 // The living particles, oldest first, one array a quantity: ageing runs down whole arrays,
-// which the compiler turns into the vector unit's loops. The arrays are as long as the most
-// particles the file allows, rounded up to whole blocks, so the loops never stop part way
-// through one; what lies past the living is ageing's scratch, never read back.
+// which the compiler turns into the vector unit's loops. The living sit in one stretch of the
+// arrays, from first(): the oldest, who die first, are left behind rather than the rest moved
+// up, and the stretch goes back to the start only when it reaches the end (the arrays hold
+// twice the most particles the file allows). Ageing runs on in whole blocks past the last
+// living; what lies there is scratch, never read back. The quantities of the other mode
+// (radius or gravity) have no arrays.
 class ParticleLanes {
 public:
     static constexpr std::size_t kBlock = 8;
 
-    void setCapacity(std::size_t most);
+    void setCapacity(std::size_t most, bool radiusMode);
     [[nodiscard]] std::size_t count() const { return count_; }
     [[nodiscard]] bool empty() const { return count_ == 0; }
-    // The living rounded up to a whole block: how far the ageing loops run.
+    [[nodiscard]] std::size_t first() const { return first_; }
+    // The living rounded up to a whole block: how far the ageing loops run from first().
     [[nodiscard]] std::size_t wholeBlocks() const { return (count_ + kBlock - 1) / kBlock * kBlock; }
-    void clear() { count_ = 0; }
+    void clear() { first_ = count_ = 0; }
     void push(const Particle& p);  // with room left (the emitter emits no more than the most)
+    // The i-th oldest living particle.
     [[nodiscard]] Particle operator[](std::size_t i) const;
     // Drops the particles whose life is at most `slack`, keeping the others' order.
     void removeDead(float slack);
@@ -55,11 +60,15 @@ public:
         radius, radiusPerSecond;
 
 private:
-    // Calls fn on every array.
+    // Calls fn on every array in use.
     template <class Fn>
     void forEach(Fn fn);
+    // Moves the living [from, to) of every array to start at `at` (all from first()).
+    void move(std::size_t from, std::size_t to, std::size_t at);
+    void closeRanksForward(std::size_t firstDead, float slack);
+    void closeRanksBackward(std::size_t lastDead, float slack);
 
-    std::size_t count_ = 0;
+    std::size_t first_ = 0, count_ = 0;
 };
 
 class ParticleEmitter {
