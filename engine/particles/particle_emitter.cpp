@@ -7,13 +7,22 @@
 #include <numbers>
 
 namespace engine {
+
+// The squares are exact in double, their sum and its root rounded once each, then to float,
+// as the C library's hypotf computes it; an infinite side gives infinity even beside NaN, as
+// hypotf does.
+float hypotenuse(float x, float y) {
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const float d = static_cast<float>(std::sqrt(double(x) * x + double(y) * y));
+    const bool infinite = (std::fabs(x) == kInfinity) | (std::fabs(y) == kInfinity);
+    return infinite ? kInfinity : d;
+}
+
 namespace {
 
 // Absorbs the drift of summing 1/60 s steps, so an emission due on a frame lands on it.
 constexpr double kTimeSlack = 1e-9;
 constexpr float kLifeSlack = 1e-5f;
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-
 float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.f; }
 
 float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
@@ -25,16 +34,6 @@ ParticleColor clamped(const ParticleColor& c) {
 ParticleColor perSecond(const ParticleColor& from, const ParticleColor& to, float life) {
     return {(to.r - from.r) / life, (to.g - from.g) / life, (to.b - from.b) / life,
             (to.a - from.a) / life};
-}
-
-// std::hypot's answer without the library call, so the loop around it stays in the vector
-// unit: the squares are exact in double, their sum and its root rounded once each, then to
-// float, as the C library's hypotf computes it; an infinite side gives infinity even
-// beside NaN, as hypotf does.
-float hypotenuse(float x, float y) {
-    const float d = static_cast<float>(std::sqrt(double(x) * x + double(y) * y));
-    const bool infinite = (std::fabs(x) == kInfinity) | (std::fabs(y) == kInfinity);
-    return infinite ? kInfinity : d;
 }
 
 // The ageing loops, one quantity each, over the living rounded up to whole blocks. Each does

@@ -15,6 +15,10 @@
 
 namespace engine {
 
+// std::hypot(x, y)'s answer to the bit, without the library call, so that the loops around it
+// stay in the vector unit.
+[[nodiscard]] float hypotenuse(float x, float y);
+
 // One particle, as it is born and as it is drawn.
 struct Particle {
     Vec2 pos;
