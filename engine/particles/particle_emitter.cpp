@@ -97,44 +97,47 @@ void circle(std::size_t n, float dt, float* __restrict x, float* __restrict y,
 
 template <class Fn>
 void ParticleLanes::forEach(Fn fn) {
-    for (auto* lane : {&life, &x, &y, &vx, &vy, &size, &sizePerSecond, &rotation, &rotationPerSecond,
-                       &radialAccel, &tangentialAccel, &spawnX, &spawnY, &polarAngle, &degreesPerSecond,
-                       &radius, &radiusPerSecond, &color[0], &color[1], &color[2], &color[3],
-                       &colorPerSecond[0], &colorPerSecond[1], &colorPerSecond[2], &colorPerSecond[3]})
-        if (!lane->empty()) fn(*lane);
+    for (float* lane : {life, x, y, vx, vy, size, sizePerSecond, rotation, rotationPerSecond, radialAccel,
+                        tangentialAccel, spawnX, spawnY, polarAngle, degreesPerSecond, radius,
+                        radiusPerSecond, color[0], color[1], color[2], color[3], colorPerSecond[0],
+                        colorPerSecond[1], colorPerSecond[2], colorPerSecond[3]})
+        if (lane) fn(lane);
 }
 
 void ParticleLanes::setCapacity(std::size_t most, bool radiusMode) {
-    const std::size_t length = 2 * ((most + kBlock - 1) / kBlock * kBlock) + kBlock;
-    for (auto* lane : {&life, &x, &y, &size, &sizePerSecond, &rotation, &rotationPerSecond, &color[0],
+    const auto both = {&life, &x, &y, &size, &sizePerSecond, &rotation, &rotationPerSecond, &color[0],
                        &color[1], &color[2], &color[3], &colorPerSecond[0], &colorPerSecond[1],
-                       &colorPerSecond[2], &colorPerSecond[3]})
-        lane->assign(length, 0.f);
-    for (auto* lane : {&vx, &vy, &radialAccel, &tangentialAccel})
-        lane->assign(radiusMode ? 0 : length, 0.f);
-    for (auto* lane : {&spawnX, &spawnY, &polarAngle, &degreesPerSecond, &radius, &radiusPerSecond})
-        lane->assign(radiusMode ? length : 0, 0.f);
+                       &colorPerSecond[2], &colorPerSecond[3]};
+    const auto gravity = {&vx, &vy, &radialAccel, &tangentialAccel};
+    const auto circling = {&spawnX, &spawnY, &polarAngle, &degreesPerSecond, &radius, &radiusPerSecond};
+    for (float** lane : radiusMode ? gravity : circling) *lane = nullptr;
+    length_ = 2 * ((most + kBlock - 1) / kBlock * kBlock) + kBlock;
+    block_.assign((both.size() + (radiusMode ? circling : gravity).size()) * length_, 0.f);
+    float* next = block_.data();
+    for (const auto& lanes : {both, radiusMode ? circling : gravity})
+        for (float** lane : lanes) {
+            *lane = next;
+            next += length_;
+        }
     clear();
 }
 
 void ParticleLanes::move(std::size_t from, std::size_t to, std::size_t at) {
     if (from == at || to == from) return;
-    forEach([&](std::vector<float>& lane) {
-        float* living = lane.data() + first_;
+    forEach([&](float* lane) {
+        float* living = lane + first_;
         std::memmove(living + at, living + from, (to - from) * sizeof(float));
     });
 }
 
 void ParticleLanes::push(const Particle& p) {
-    if (first_ + count_ + 1 + kBlock > life.size()) {  // the stretch reached the end
-        forEach([&](std::vector<float>& lane) {
-            std::memmove(lane.data(), lane.data() + first_, count_ * sizeof(float));
-        });
+    if (first_ + count_ + 1 + kBlock > length_) {  // the stretch reached the end
+        forEach([&](float* lane) { std::memmove(lane, lane + first_, count_ * sizeof(float)); });
         first_ = 0;
     }
     const std::size_t i = first_ + count_++;
-    const auto put = [i](std::vector<float>& lane, float v) {
-        if (!lane.empty()) lane[i] = v;
+    const auto put = [i](float* lane, float v) {
+        if (lane) lane[i] = v;
     };
     put(life, p.life);
     put(x, p.pos.x);
@@ -165,7 +168,7 @@ void ParticleLanes::push(const Particle& p) {
 
 Particle ParticleLanes::operator[](std::size_t i) const {
     const std::size_t at = first_ + i;
-    const auto get = [at](const std::vector<float>& lane) { return lane.empty() ? 0.f : lane[at]; };
+    const auto get = [at](const float* lane) { return lane ? lane[at] : 0.f; };
     Particle p;
     p.life = get(life);
     p.pos = {get(x), get(y)};
@@ -190,7 +193,7 @@ Particle ParticleLanes::operator[](std::size_t i) const {
 // Most frames nobody dies; then usually the oldest, who are left behind. Others close ranks
 // from whichever side moves fewer particles, run by run.
 void ParticleLanes::removeDead(float slack) {
-    const float* living = life.data() + first_;
+    const float* living = life + first_;
     std::size_t oldest = 0;
     while (oldest < count_ && living[oldest] <= slack) ++oldest;
     first_ += oldest;
@@ -329,7 +332,7 @@ void ParticleEmitter::age(float dt) {
     ParticleLanes& p = particles_;
     if (p.empty()) return;
     const std::size_t n = p.wholeBlocks();
-    const auto living = [at = p.first()](std::vector<float>& lane) { return lane.data() + at; };
+    const auto living = [at = p.first()](float* lane) { return lane + at; };
     countDown(n, dt, living(p.life));
     if (config_.emitterType == 1) {
         circle(p.count(), dt, living(p.x), living(p.y), living(p.polarAngle), living(p.radius),

@@ -39,16 +39,21 @@ struct Particle {
 // arrays, from first(): the oldest, who die first, are left behind rather than the rest moved
 // up, and the stretch goes back to the start only when it reaches the end (the arrays hold
 // twice the most particles the file allows). Ageing runs on in whole blocks past the last
-// living; what lies there is scratch, never read back. The quantities of the other mode
-// (radius or gravity) have no arrays.
+// living; what lies there is scratch, never read back. All the arrays are one allocation;
+// the quantities of the other mode (radius or gravity) have none (null).
 class ParticleLanes {
 public:
     static constexpr std::size_t kBlock = 8;
+
+    ParticleLanes() = default;
+    ParticleLanes(const ParticleLanes&) = delete;  // the arrays point into its own block
+    ParticleLanes& operator=(const ParticleLanes&) = delete;
 
     void setCapacity(std::size_t most, bool radiusMode);
     [[nodiscard]] std::size_t count() const { return count_; }
     [[nodiscard]] bool empty() const { return count_ == 0; }
     [[nodiscard]] std::size_t first() const { return first_; }
+    [[nodiscard]] std::size_t length() const { return length_; }  // of each array
     // The living rounded up to a whole block: how far the ageing loops run from first().
     [[nodiscard]] std::size_t wholeBlocks() const { return (count_ + kBlock - 1) / kBlock * kBlock; }
     void clear() { first_ = count_ = 0; }
@@ -58,10 +63,11 @@ public:
     // Drops the particles whose life is at most `slack`, keeping the others' order.
     void removeDead(float slack);
 
-    std::vector<float> life, x, y, vx, vy, size, sizePerSecond, rotation, rotationPerSecond;
-    std::array<std::vector<float>, 4> color, colorPerSecond;  // r, g, b, a
-    std::vector<float> radialAccel, tangentialAccel, spawnX, spawnY, polarAngle, degreesPerSecond,
-        radius, radiusPerSecond;
+    float *life = nullptr, *x = nullptr, *y = nullptr, *vx = nullptr, *vy = nullptr, *size = nullptr,
+          *sizePerSecond = nullptr, *rotation = nullptr, *rotationPerSecond = nullptr;
+    std::array<float*, 4> color{}, colorPerSecond{};  // r, g, b, a
+    float *radialAccel = nullptr, *tangentialAccel = nullptr, *spawnX = nullptr, *spawnY = nullptr,
+          *polarAngle = nullptr, *degreesPerSecond = nullptr, *radius = nullptr, *radiusPerSecond = nullptr;
 
 private:
     // Calls fn on every array in use.
@@ -72,12 +78,15 @@ private:
     void closeRanksForward(std::size_t firstDead, float slack);
     void closeRanksBackward(std::size_t lastDead, float slack);
 
-    std::size_t first_ = 0, count_ = 0;
+    std::vector<float> block_;
+    std::size_t length_ = 0, first_ = 0, count_ = 0;
 };
 
 class ParticleEmitter {
 public:
     ParticleEmitter(ParticleConfig config, Random& random);
+    ParticleEmitter(const ParticleEmitter&) = delete;
+    ParticleEmitter& operator=(const ParticleEmitter&) = delete;
 
     void update(double dt);
     // Emits no more; the living particles live out their lives.

@@ -489,7 +489,7 @@ TEST(ParticleLanes, TheDeadLeaveAndTheRestKeepTheirOrder) {
         lanes.push(born(id, 1));
         expected.push_back(id);
         ASSERT_EQ(ids(lanes), expected) << "after particle " << id;
-        ASSERT_LE(lanes.first() + lanes.wholeBlocks(), lanes.life.size());
+        ASSERT_LE(lanes.first() + lanes.wholeBlocks(), lanes.length());
     }
 }
 
