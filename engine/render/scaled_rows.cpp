@@ -138,14 +138,16 @@ void rowSse2(const Work& w, int from = 0) {
 SCALED_ROWS_AVX2 void mixDownAvx2(const std::uint32_t* top, const std::uint32_t* bottom, int wy,
                                   std::uint16_t* out, int columns) {
     const __m256i up = _mm256_set1_epi16(short(128 - wy)), down = _mm256_set1_epi16(short(wy));
-    int c = 0;
-    for (; c + 4 <= columns; c += 4) {
-        const __m256i t = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + c)));
-        const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + c)));
+    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    // The last few columns through a mask: nothing past the row is read (its store of four
+    // columns lands in the buffer's slack).
+    for (int c = 0; c < columns; c += 4) {
+        const __m128i within = _mm_cmpgt_epi32(_mm_set1_epi32(columns - c), lanes);
+        const __m256i t = _mm256_cvtepu8_epi16(_mm_maskload_epi32(reinterpret_cast<const int*>(top + c), within));
+        const __m256i b = _mm256_cvtepu8_epi16(_mm_maskload_epi32(reinterpret_cast<const int*>(bottom + c), within));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * c),
                             _mm256_add_epi16(_mm256_mullo_epi16(t, up), _mm256_mullo_epi16(b, down)));
     }
-    mixDownByRule(top, bottom, wy, out, c, columns);
 }
 
 SCALED_ROWS_AVX2 inline __m256i sampleTwoAvx2(const Work& w, int slot) {
@@ -174,21 +176,39 @@ SCALED_ROWS_AVX2 inline __m256i overAvx2(__m256i s, __m256i d) {
     return _mm256_adds_epu8(_mm256_packus_epi16(lo, hi), s);
 }
 
+// The last round through a mask (its slots past the span are padding): this code never
+// hands over to SSE2 code with the upper halves of the registers in use, which costs dearly.
 template <Blend B>
 SCALED_ROWS_AVX2 void rowAvx2(const Work& w) {
-    int i = 0;
-    for (; i + 8 <= w.count; i += 8) {
-        const __m256i s = _mm256_packus_epi16(_mm256_packs_epi32(sampleTwoAvx2(w, i), sampleTwoAvx2(w, i + 2)),
-                                              _mm256_packs_epi32(sampleTwoAvx2(w, i + 4), sampleTwoAvx2(w, i + 6)));
-        auto* at = reinterpret_cast<__m256i*>(w.out + i);
-        if constexpr (B == Blend::Copy) {
-            _mm256_storeu_si256(at, s);
-        } else if (!_mm256_testz_si256(s, s)) {  // all clear: nothing to put over or add
-            const __m256i d = _mm256_loadu_si256(at);
-            _mm256_storeu_si256(at, B == Blend::Over ? overAvx2(s, d) : _mm256_adds_epu8(s, d));
+    const std::uint8_t* mixed = w.mixed;
+    const std::int32_t* offsets = w.offsets;
+    const std::uint16_t* weights = w.weights;
+    std::uint32_t* out = w.out;
+    const int count = w.count;
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int i = 0; i < count; i += 8) {
+        const Work round{mixed, offsets + i, weights + 8 * i, out + i, 8};
+        const __m256i s = _mm256_packus_epi16(_mm256_packs_epi32(sampleTwoAvx2(round, 0), sampleTwoAvx2(round, 2)),
+                                              _mm256_packs_epi32(sampleTwoAvx2(round, 4), sampleTwoAvx2(round, 6)));
+        auto* at = reinterpret_cast<__m256i*>(out + i);
+        if (i + 8 <= count) {
+            if constexpr (B == Blend::Copy) {
+                _mm256_storeu_si256(at, s);
+            } else if (!_mm256_testz_si256(s, s)) {  // all clear: nothing to put over or add
+                const __m256i d = _mm256_loadu_si256(at);
+                _mm256_storeu_si256(at, B == Blend::Over ? overAvx2(s, d) : _mm256_adds_epu8(s, d));
+            }
+            continue;
         }
+        const __m256i within = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), lanes);
+        auto* last = reinterpret_cast<int*>(out + i);
+        __m256i blended = s;
+        if constexpr (B != Blend::Copy) {
+            const __m256i d = _mm256_maskload_epi32(last, within);
+            blended = B == Blend::Over ? overAvx2(s, d) : _mm256_adds_epu8(s, d);
+        }
+        _mm256_maskstore_epi32(last, within, blended);
     }
-    rowSse2<B>(w, i);
 }
 #endif
 
@@ -276,9 +296,9 @@ const KernelFunctions& functionsOf(Kernel k) {
 }
 
 // Where pixel i's offset and weights go: in plain order, or by rounds of eight.
-int slotOf(int i, int count, bool roundsOfEight) {
+int slotOf(int i, bool roundsOfEight) {
     const int round = i / 8 * 8, k = i % 8;
-    if (!roundsOfEight || round + 8 > count) return i;
+    if (!roundsOfEight) return i;
     return round + (k < 4 ? 2 * k : 2 * (k - 4) + 1);
 }
 
@@ -310,8 +330,11 @@ void ScaledRows::setColumns(const Texels& texels, bool smooth, std::int64_t fx, 
     columns_ = 0;
     if (count_ == 0) return;
     const bool roundsOfEight = functionsOf(kernel_).roundsOfEight;
-    offsets_.resize(std::size_t(count_));
-    weights_.resize(8 * std::size_t(count_));
+    // Padded to whole rounds of eight: offset 0, weights 128 and 0.
+    const std::size_t slots = (std::size_t(count_) + 7) / 8 * 8;
+    offsets_.assign(slots, 0);
+    weights_.resize(8 * slots);
+    for (std::size_t k = 0; k < weights_.size(); k += 2) weights_[k] = 128, weights_[k + 1] = 0;
     // PAD: a pixel whose pair reaches past an edge reads the edge texel alone (weight 0 on its
     // neighbour): the same as pixman's pair of edge texels, which mix to the texel itself.
     const auto columnOf = [&](int i, int& weight) {
@@ -328,9 +351,10 @@ void ScaledRows::setColumns(const Texels& texels, bool smooth, std::int64_t fx, 
     }
     firstColumn_ = first;
     columns_ = last - first + 2;  // each pixel's pair: the last column's right neighbour too
-    mixed_.assign(4 * std::size_t(columns_), 0);  // beyond the picture's last column: weighed 0
+    // Beyond the picture's last column: weighed 0. Slack for a kernel's last store of four.
+    mixed_.assign(4 * std::size_t(columns_ + 4), 0);
     for (int i = 0; i < count_; ++i) {
-        const int c = columnOf(i, weight), slot = slotOf(i, count_, roundsOfEight);
+        const int c = columnOf(i, weight), slot = slotOf(i, roundsOfEight);
         offsets_[std::size_t(slot)] = 8 * (c - first);
         for (int k = 0; k < 4; ++k) {
             weights_[8 * std::size_t(slot) + 2 * k] = std::uint16_t(128 - weight);
