@@ -135,18 +135,32 @@ void rowSse2(const Work& w, int from = 0) {
 // 7, so that packing the four down puts the eight back in order.
 #define SCALED_ROWS_AVX2 __attribute__((target("avx2")))
 
+// Eight columns: each channel's pair (top, bottom) by (128 - wy, wy) in one multiply-add of
+// bytes. The weights fit a signed byte but for wy = 0, when a row reads its top row alone:
+// then the bottom row is the top one and both weigh 64 (as pixman does).
+SCALED_ROWS_AVX2 inline void mixDownEightAvx2(__m256i t, __m256i b, __m256i weights, std::uint16_t* out) {
+    const __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(t, b), weights),  // columns 0 1 | 4 5
+        hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(t, b), weights);            // columns 2 3 | 6 7
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute2x128_si256(lo, hi, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16), _mm256_permute2x128_si256(lo, hi, 0x31));
+}
+
 SCALED_ROWS_AVX2 void mixDownAvx2(const std::uint32_t* top, const std::uint32_t* bottom, int wy,
                                   std::uint16_t* out, int columns) {
-    const __m256i up = _mm256_set1_epi16(short(128 - wy)), down = _mm256_set1_epi16(short(wy));
-    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
-    // The last few columns through a mask: nothing past the row is read (its store of four
-    // columns lands in the buffer's slack).
-    for (int c = 0; c < columns; c += 4) {
-        const __m128i within = _mm_cmpgt_epi32(_mm_set1_epi32(columns - c), lanes);
-        const __m256i t = _mm256_cvtepu8_epi16(_mm_maskload_epi32(reinterpret_cast<const int*>(top + c), within));
-        const __m256i b = _mm256_cvtepu8_epi16(_mm_maskload_epi32(reinterpret_cast<const int*>(bottom + c), within));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * c),
-                            _mm256_add_epi16(_mm256_mullo_epi16(t, up), _mm256_mullo_epi16(b, down)));
+    const int up = wy ? 128 - wy : 64, down = wy ? wy : 64;
+    const __m256i weights = _mm256_set1_epi16(short(down << 8 | up));
+    int c = 0;
+    for (; c + 8 <= columns; c += 8)
+        mixDownEightAvx2(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + c)),
+                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + c)), weights, out + 4 * c);
+    // The last few through a mask: nothing past the row is read (the store of eight lands in
+    // the buffer's slack).
+    if (c < columns) {
+        const __m256i within =
+            _mm256_cmpgt_epi32(_mm256_set1_epi32(columns - c), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        mixDownEightAvx2(_mm256_maskload_epi32(reinterpret_cast<const int*>(top + c), within),
+                         _mm256_maskload_epi32(reinterpret_cast<const int*>(bottom + c), within), weights,
+                         out + 4 * c);
     }
 }
 
@@ -351,8 +365,8 @@ void ScaledRows::setColumns(const Texels& texels, bool smooth, std::int64_t fx, 
     }
     firstColumn_ = first;
     columns_ = last - first + 2;  // each pixel's pair: the last column's right neighbour too
-    // Beyond the picture's last column: weighed 0. Slack for a kernel's last store of four.
-    mixed_.assign(4 * std::size_t(columns_ + 4), 0);
+    // Beyond the picture's last column: weighed 0. Slack for a kernel's last store of eight.
+    mixed_.assign(4 * std::size_t(columns_ + 8), 0);
     for (int i = 0; i < count_; ++i) {
         const int c = columnOf(i, weight), slot = slotOf(i, roundsOfEight);
         offsets_[std::size_t(slot)] = 8 * (c - first);
