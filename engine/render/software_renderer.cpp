@@ -366,6 +366,8 @@ struct ScaledAhead {
 };
 
 bool onlyScaled(const pixman_transform_t& t, bool smooth, const Source& src, ScaledAhead& out) {
+    // Without a vector unit the rows would be slower than pixman's own C paths.
+    if (scaledrows::kernelsHere().back() == scaledrows::Kernel::Portable) return false;
     if (t.matrix[0][1] != 0 || t.matrix[1][0] != 0 || t.matrix[2][0] != 0 || t.matrix[2][1] != 0 ||
         t.matrix[2][2] != pixman_fixed_1)
         return false;
