@@ -106,17 +106,10 @@ inline __m128i overSse2(__m128i s, __m128i d) {
     return _mm_adds_epu8(_mm_packus_epi16(lo, hi), s);
 }
 
+// Pixels four at a time, the last few by the rule.
 template <Blend B>
-inline __m128i blendSse2(__m128i s, __m128i d) {
-    if constexpr (B == Blend::Over) return overSse2(s, d);
-    if constexpr (B == Blend::Add) return _mm_adds_epu8(s, d);
-    return s;
-}
-
-// Pixels four at a time from `from` on (the weights in plain order), the last few by the rule.
-template <Blend B>
-void rowSse2(const Work& w, int from = 0) {
-    int i = from;
+void rowSse2(const Work& w) {
+    int i = 0;
     for (; i + 4 <= w.count; i += 4) {
         const __m128i s = _mm_packus_epi16(_mm_packs_epi32(sampleSse2(w, i), sampleSse2(w, i + 1)),
                                            _mm_packs_epi32(sampleSse2(w, i + 2), sampleSse2(w, i + 3)));
@@ -124,7 +117,8 @@ void rowSse2(const Work& w, int from = 0) {
         if constexpr (B == Blend::Copy) {
             _mm_storeu_si128(at, s);
         } else if (_mm_movemask_epi8(_mm_cmpeq_epi8(s, _mm_setzero_si128())) != 0xffff) {
-            _mm_storeu_si128(at, blendSse2<B>(s, _mm_loadu_si128(at)));
+            const __m128i d = _mm_loadu_si128(at);
+            _mm_storeu_si128(at, B == Blend::Over ? overSse2(s, d) : _mm_adds_epu8(s, d));
         }
     }
     rowByRule<B>(w, i);
@@ -293,11 +287,7 @@ const KernelFunctions& functionsOf(Kernel k) {
                                           {rowPortable<Blend::Copy>, rowPortable<Blend::Over>, rowPortable<Blend::Add>},
                                           false};
 #if defined(SCALED_ROWS_X86)
-    static const KernelFunctions sse2{
-        mixDownSse2,
-        {[](const Work& w) { rowSse2<Blend::Copy>(w); }, [](const Work& w) { rowSse2<Blend::Over>(w); },
-         [](const Work& w) { rowSse2<Blend::Add>(w); }},
-        false};
+    static const KernelFunctions sse2{mixDownSse2, {rowSse2<Blend::Copy>, rowSse2<Blend::Over>, rowSse2<Blend::Add>}, false};
     static const KernelFunctions avx2{mixDownAvx2, {rowAvx2<Blend::Copy>, rowAvx2<Blend::Over>, rowAvx2<Blend::Add>}, true};
     if (k == Kernel::Sse2) return sse2;
     if (k == Kernel::Avx2) return avx2;
