@@ -24,12 +24,20 @@ struct Work {
     const std::uint16_t* weights;  // per pixel, (128 - wx, wx) four times
     std::uint32_t* out;
     int count;
+    std::uint32_t opacity;  // 255: samples as they are
 };
 
 // pixman's product of two bytes over 255, rounded: t = a b + 128, (t + t / 256) / 256.
 inline std::uint32_t byteProduct(std::uint32_t a, std::uint32_t b) {
     const std::uint32_t t = a * b + 0x80;
     return (t + (t >> 8)) >> 8;
+}
+
+// A sample faded as pixman's one-colour mask fades it: each channel by the opacity.
+inline std::uint32_t fadedByRule(std::uint32_t s, std::uint32_t opacity) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) out |= byteProduct(s >> shift & 255, opacity) << shift;
+    return out;
 }
 
 template <Blend B>
@@ -54,6 +62,7 @@ void rowByRule(const Work& w, int from) {
         const std::uint32_t left = w.weights[8 * i], right = w.weights[8 * i + 1];
         std::uint32_t s = 0;
         for (int c = 0; c < 4; ++c) s |= ((pair[c] * left + pair[4 + c] * right) >> kWeightBits) << (8 * c);
+        if (w.opacity != 255) s = fadedByRule(s, w.opacity);
         w.out[i] = blendByRule<B>(s, w.out[i]);
     }
 }
@@ -106,13 +115,24 @@ inline __m128i overSse2(__m128i s, __m128i d) {
     return _mm_adds_epu8(_mm_packus_epi16(lo, hi), s);
 }
 
+// Each channel by the opacity (in every 16-bit lane of `opacity`), rounded as byteProduct.
+inline __m128i fadedSse2(__m128i s, __m128i opacity) {
+    const __m128i zero = _mm_setzero_si128();
+    const auto times = [&](__m128i s16) {
+        return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(s16, opacity), _mm_set1_epi16(0x80)), _mm_set1_epi16(0x101));
+    };
+    return _mm_packus_epi16(times(_mm_unpacklo_epi8(s, zero)), times(_mm_unpackhi_epi8(s, zero)));
+}
+
 // Pixels four at a time, the last few by the rule.
 template <Blend B>
 void rowSse2(const Work& w) {
+    const __m128i opacity = _mm_set1_epi16(short(w.opacity));
     int i = 0;
     for (; i + 4 <= w.count; i += 4) {
-        const __m128i s = _mm_packus_epi16(_mm_packs_epi32(sampleSse2(w, i), sampleSse2(w, i + 1)),
-                                           _mm_packs_epi32(sampleSse2(w, i + 2), sampleSse2(w, i + 3)));
+        __m128i s = _mm_packus_epi16(_mm_packs_epi32(sampleSse2(w, i), sampleSse2(w, i + 1)),
+                                     _mm_packs_epi32(sampleSse2(w, i + 2), sampleSse2(w, i + 3)));
+        if (B != Blend::Copy && w.opacity != 255) s = fadedSse2(s, opacity);
         auto* at = reinterpret_cast<__m128i*>(w.out + i);
         if constexpr (B == Blend::Copy) {
             _mm_storeu_si128(at, s);
@@ -184,6 +204,15 @@ SCALED_ROWS_AVX2 inline __m256i overAvx2(__m256i s, __m256i d) {
     return _mm256_adds_epu8(_mm256_packus_epi16(lo, hi), s);
 }
 
+SCALED_ROWS_AVX2 inline __m256i fadedAvx2(__m256i s, __m256i opacity) {
+    const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi16(0x80), spread = _mm256_set1_epi16(0x101);
+    const __m256i lo = _mm256_mulhi_epu16(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), opacity), round), spread);
+    const __m256i hi = _mm256_mulhi_epu16(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), opacity), round), spread);
+    return _mm256_packus_epi16(lo, hi);
+}
+
 // The last round through a mask (its slots past the span are padding): this code never
 // hands over to SSE2 code with the upper halves of the registers in use, which costs dearly.
 template <Blend B>
@@ -193,11 +222,13 @@ SCALED_ROWS_AVX2 void rowAvx2(const Work& w) {
     const std::uint16_t* weights = w.weights;
     std::uint32_t* out = w.out;
     const int count = w.count;
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const bool faded = B != Blend::Copy && w.opacity != 255;
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), opacity = _mm256_set1_epi16(short(w.opacity));
     for (int i = 0; i < count; i += 8) {
-        const Work round{mixed, offsets + i, weights + 8 * i, out + i, 8};
-        const __m256i s = _mm256_packus_epi16(_mm256_packs_epi32(sampleTwoAvx2(round, 0), sampleTwoAvx2(round, 2)),
-                                              _mm256_packs_epi32(sampleTwoAvx2(round, 4), sampleTwoAvx2(round, 6)));
+        const Work round{mixed, offsets + i, weights + 8 * i, out + i, 8, 255};
+        __m256i s = _mm256_packus_epi16(_mm256_packs_epi32(sampleTwoAvx2(round, 0), sampleTwoAvx2(round, 2)),
+                                        _mm256_packs_epi32(sampleTwoAvx2(round, 4), sampleTwoAvx2(round, 6)));
+        if (faded) s = fadedAvx2(s, opacity);
         auto* at = reinterpret_cast<__m256i*>(out + i);
         if (i + 8 <= count) {
             if constexpr (B == Blend::Copy) {
@@ -244,7 +275,11 @@ template <Blend B>
 void rowNeon(const Work& w) {
     int i = 0;
     for (; i + 2 <= w.count; i += 2) {
-        const uint8x8_t s = vmovn_u16(vcombine_u16(sampleNeon(w, i), sampleNeon(w, i + 1)));
+        uint8x8_t s = vmovn_u16(vcombine_u16(sampleNeon(w, i), sampleNeon(w, i + 1)));
+        if (B != Blend::Copy && w.opacity != 255) {  // each channel by the opacity, rounded as pixman
+            const uint16x8_t t = vmull_u8(s, vdup_n_u8(std::uint8_t(w.opacity)));
+            s = vraddhn_u16(t, vrshrq_n_u16(t, 8));
+        }
         auto* at = reinterpret_cast<std::uint8_t*>(w.out + i);
         if constexpr (B == Blend::Copy) {
             vst1_u8(at, s);
@@ -367,7 +402,7 @@ void ScaledRows::setColumns(const Texels& texels, bool smooth, std::int64_t fx, 
     }
 }
 
-void ScaledRows::drawRow(std::int64_t fy, std::uint32_t* out, Blend blend) {
+void ScaledRows::drawRow(std::int64_t fy, std::uint32_t* out, Blend blend, std::uint8_t opacity) {
     if (count_ == 0) return;
     const KernelFunctions& f = functionsOf(kernel_);
     const int iy = int(std::clamp<std::int64_t>(fy >> 16, -1, texels_.height));
@@ -379,7 +414,7 @@ void ScaledRows::drawRow(std::int64_t fy, std::uint32_t* out, Blend blend) {
     f.mixDown(row(iy), row(wy ? iy + 1 : iy), wy, mixed_.data(),
               std::min(columns_, texels_.width - firstColumn_));
     const Work work{reinterpret_cast<const std::uint8_t*>(mixed_.data()), offsets_.data(), weights_.data(), out,
-                    count_};
+                    count_, blend == Blend::Copy ? 255u : opacity};
     f.rows[int(blend)](work);
 }
 

@@ -22,7 +22,8 @@ struct Texels {
 };
 
 // What a row does with its samples: writes them (for pixman to composite through a mask),
-// or puts them over or adds them to what the row holds, as pixman's OVER and ADD do.
+// or puts them over or adds them to what the row holds, as pixman's OVER and ADD do (faded
+// first by an opacity, as through pixman's one-colour mask).
 enum class Blend { Copy, Over, Add };
 
 // The vector units a row can be worked in; every one gives the same bytes.
@@ -39,8 +40,9 @@ public:
     // texel for bilinear, less pixman_fixed_e for nearest, as pixman takes it), a step of ux
     // a pixel. Allocates only when a span is wider than any before.
     void setColumns(const Texels& texels, bool smooth, std::int64_t fx, std::int64_t ux, int n);
-    // The span's row at texel row place fy (taken as fx is), into or onto out[0, n).
-    void drawRow(std::int64_t fy, std::uint32_t* out, Blend blend);
+    // The span's row at texel row place fy (taken as fx is), into or onto out[0, n); a row
+    // put over or added is faded by `opacity` (255: not at all).
+    void drawRow(std::int64_t fy, std::uint32_t* out, Blend blend, std::uint8_t opacity = 255);
 
 private:
     Kernel kernel_;

@@ -357,8 +357,8 @@ void sampleRows(const SamplesAhead& m, const PixelRect& r, std::uint32_t* out, i
 }
 
 // Any other picture only scaled, or mirrored: pixman's scaled paths mix four texels a pixel
-// (see scaled_rows.hpp). Drawn here row by row, put over or added straight onto the target,
-// or worked out a band at a time and composited one texel a pixel when faded or tinted.
+// (see scaled_rows.hpp). Drawn here row by row, put over or added straight onto the target
+// (faded or not), or worked out a band at a time and composited one texel a pixel when tinted.
 struct ScaledAhead {
     const Source* src = nullptr;  // null: not such a quad
     pixman_transform_t transform;
@@ -560,11 +560,10 @@ void SoftwareRenderer::Compositor::drawScaled(const DrawQuad& q, const ScaledAhe
                           m.transform.matrix[0][0], r.x1 - r.x0);
     const std::int64_t firstRow = v.vector[1] - back, step = m.transform.matrix[1][1];
     const auto rowAt = [&](int y) { return firstRow + step * (y - r.y0); };
-    const bool plain = q.tint.a == 255 && q.tint.r == 255 && q.tint.g == 255 && q.tint.b == 255;
-    if (plain) {
+    if (q.tint.r == 255 && q.tint.g == 255 && q.tint.b == 255) {  // untinted: faded or not, blended here
         const scaledrows::Blend blend = q.additive ? scaledrows::Blend::Add : scaledrows::Blend::Over;
         for (int y = r.y0; y < r.y1; ++y)
-            scaledRows.drawRow(rowAt(y), targetPixels + std::size_t(y) * std::size_t(whole.x1) + r.x0, blend);
+            scaledRows.drawRow(rowAt(y), targetPixels + std::size_t(y) * std::size_t(whole.x1) + r.x0, blend, q.tint.a);
         return;
     }
     for (int y = r.y0; y < r.y1; y += kBandRows) {

@@ -1,11 +1,12 @@
 // The scaled rows' kernels against pixman called directly: every kernel this processor runs
 // (the portable one included) draws the rows of a scaled picture exactly as pixman's scaled
 // filters do with PAD at the edges, over spans of every length (whole rounds of the vector
-// kernels and their tails), written, put over or added.
+// kernels and their tails), written, put over or added, faded or not.
 #include <gtest/gtest.h>
 #include <pixman.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/render/scaled_rows.hpp"
 #include "pixman_yardstick.hpp"
@@ -39,6 +40,10 @@ const Case kCases[] = {
     {"squashed across, stretched down", 3.3, 0.3, -4.1, 2.2},
 };
 
+// Written, put over and added, faded or not (a written row is never faded).
+const std::pair<pixman_op_t, std::uint8_t> kBlends[] = {
+    {PIXMAN_OP_SRC, 255}, {PIXMAN_OP_OVER, 255}, {PIXMAN_OP_ADD, 255}, {PIXMAN_OP_OVER, 140}, {PIXMAN_OP_ADD, 77}};
+
 Blend blendOf(pixman_op_t op) {
     return op == PIXMAN_OP_SRC ? Blend::Copy : op == PIXMAN_OP_OVER ? Blend::Over : Blend::Add;
 }
@@ -65,21 +70,24 @@ TEST(ScaledRows, EveryKernelDrawsPixmansPixels) {
                 pixman_vector_t first{{pixman_fixed_1 / 2, pixman_fixed_1 / 2, pixman_fixed_1}};
                 pixman_transform_point_3d(&t, &first);
                 const pixman_fixed_t back = smooth ? pixman_fixed_1 / 2 : pixman_fixed_e;
-                for (const pixman_op_t op : {PIXMAN_OP_SRC, PIXMAN_OP_OVER, PIXMAN_OP_ADD}) {
+                for (const auto [op, opacity] : kBlends) {
                     Image expected = noise(width, kRows, 9);
                     const Image under = expected;
-                    pixman_image_composite32(op, source.get(), nullptr, wrapPixels(expected).get(), 0, 0, 0, 0, 0, 0,
-                                             width, kRows);
+                    std::uint32_t fade = packArgb(opacity, opacity, opacity, opacity);
+                    const PixmanImage mask = wrapPixels(&fade, 1, 1);
+                    pixman_image_set_repeat(mask.get(), PIXMAN_REPEAT_NORMAL);
+                    pixman_image_composite32(op, source.get(), opacity < 255 ? mask.get() : nullptr,
+                                             wrapPixels(expected).get(), 0, 0, 0, 0, 0, 0, width, kRows);
                     for (const Kernel kernel : kernelsHere()) {
                         SCOPED_TRACE(std::string(c.what) + (smooth ? ", bilinear, " : ", nearest, ") +
-                                     std::to_string(width) + " pixels, blend " + std::to_string(int(op)) + ", " +
-                                     nameOf(kernel));
+                                     std::to_string(width) + " pixels, blend " + std::to_string(int(op)) +
+                                     ", opacity " + std::to_string(opacity) + ", " + nameOf(kernel));
                         Image drawn = under;
                         ScaledRows rows(kernel);
                         rows.setColumns(texels, smooth, first.vector[0] - back, t.matrix[0][0], width);
                         for (int y = 0; y < kRows; ++y)
                             rows.drawRow(first.vector[1] - back + std::int64_t(y) * t.matrix[1][1],
-                                         drawn.argb.data() + y * width, blendOf(op));
+                                         drawn.argb.data() + y * width, blendOf(op), opacity);
                         int wrong = 0, at = -1;
                         for (std::size_t i = 0; i < expected.argb.size(); ++i)
                             if (expected.argb[i] != drawn.argb[i] && wrong++ == 0) at = int(i);
