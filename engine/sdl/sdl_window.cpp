@@ -225,19 +225,41 @@ struct SdlWindow::Impl {
         repaint = false;
         if (!canvas || !canvas->hasFrame()) return;
         placeCanvas();
+        presentWhole();
+    }
+
+    void presentWhole() {
         canvas->show();
         SDL_RenderPresent(renderer);
+        if (partial) partial->swapped();
     }
 
     // Only the boxes the canvas painted, where the screen holds the frame before.
     bool presentPainted() {
         if (!(partial || surfaceBoxes) || repaint) return false;
+        if (partial && partial->copiesPictures()) return putUpPictureBoxes();
         const std::vector<SDL_Rect> boxes = canvas->showPainted();
         if (boxes.empty()) return false;
         if (surfaceBoxes) return putUpSurfaceBoxes(boxes);
+        return partial->putUp(renderer, boxes, outputSize());
+    }
+
+    [[nodiscard]] SDL_Point outputSize() const {
         SDL_Point size{0, 0};
         SDL_GetRendererOutputSize(renderer, &size.x, &size.y);
-        return partial->putUp(renderer, boxes, size);
+        return size;
+    }
+
+    // OpenGL drawn by the CPU: the boxes of our renderer's picture are copied to the back
+    // buffer and put up, with no drawing by SDL. Where the copy fails, SDL draws them from
+    // the next frame on, and this frame goes up whole.
+    bool putUpPictureBoxes() {
+        const std::vector<SDL_Rect>& boxes = canvas->painted();
+        const Image* picture = canvas->picture();
+        if (boxes.empty() || !picture) return false;
+        if (partial->putUpFrom(renderer, *picture, boxes, canvas->origin(), outputSize())) return true;
+        if (!partial->copiesPictures()) canvas->keepBoxesInPicture(false);
+        return false;
     }
 
     // SDL's software renderer draws into the window's surface, which keeps the frame before
@@ -312,6 +334,7 @@ bool SdlWindow::open(const char* title, Size design, Size frame) {
     const bool ownRaster = drawnByTheCpu(s.renderer) && !s.sdlDrawing;
     s.canvas.emplace(s.renderer, ownRaster);
     if (ownRaster && !isSoftware(s.renderer)) s.partial = PartialPresent::ofCurrentContext();
+    if (s.partial && s.partial->copiesPictures()) s.canvas->keepBoxesInPicture(true);
     s.surfaceBoxes = ownRaster && isSoftware(s.renderer);
     s.canvas->shareSmallPictures(s.atlas);
     s.placeCanvas();
@@ -410,8 +433,7 @@ void SdlWindow::present(DrawList& frame) {
     if (changed && s.presentPainted()) return;
     if (!changed && !s.repaint) return;
     s.repaint = false;
-    s.canvas->show();
-    SDL_RenderPresent(s.renderer);
+    s.presentWhole();
 }
 
 bool SdlWindow::needsDecodedPictures() const {
