@@ -138,6 +138,41 @@ struct PartialPresent::Blit {
     }
 };
 
+std::vector<SDL_Rect> boxesShown(const std::vector<SDL_Rect>& boxes, const Image& picture, SDL_Point at,
+                                 SDL_Point size) {
+    const SDL_Rect inPicture{0, 0, picture.width, picture.height};
+    const SDL_Rect inDrawing{-at.x, -at.y, size.x, size.y};
+    std::vector<SDL_Rect> shown;
+    for (const SDL_Rect& b : boxes) {
+        SDL_Rect p, d;
+        if (SDL_IntersectRect(&b, &inPicture, &p) == SDL_TRUE && SDL_IntersectRect(&p, &inDrawing, &d) == SDL_TRUE)
+            shown.push_back(d);
+    }
+    return shown;
+}
+
+bool holdsPictureWords(const SDL_Surface& surface) {
+    const SDL_PixelFormat* f = surface.format;
+    return f && f->BytesPerPixel == 4 && f->Rmask == 0xff0000u && f->Gmask == 0xff00u && f->Bmask == 0xffu &&
+           (f->Amask == 0 || f->Amask == 0xff000000u);
+}
+
+std::vector<SDL_Rect> copyBoxes(const Image& picture, const std::vector<SDL_Rect>& boxes, SDL_Surface& surface,
+                                SDL_Point at) {
+    std::vector<SDL_Rect> shown;
+    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return shown;
+    for (const SDL_Rect& b : boxesShown(boxes, picture, at, {surface.w, surface.h})) {
+        auto* row = static_cast<unsigned char*>(surface.pixels) + std::size_t(at.y + b.y) * std::size_t(surface.pitch) +
+                    std::size_t(at.x + b.x) * 4;
+        const std::uint32_t* from = &picture.argb[std::size_t(b.y) * std::size_t(picture.width) + std::size_t(b.x)];
+        for (int y = 0; y < b.h; ++y, row += surface.pitch, from += picture.width)
+            std::memcpy(row, from, std::size_t(b.w) * 4);
+        shown.push_back({at.x + b.x, at.y + b.y, b.w, b.h});
+    }
+    if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+    return shown;
+}
+
 std::optional<PartialPresent> PartialPresent::ofCurrentContext() {
     if (!SDL_GL_GetCurrentContext()) return std::nullopt;
     using QueryExtensions = const char* (*)(void* display, int screen);
@@ -198,17 +233,9 @@ bool PartialPresent::putUpFrom(SDL_Renderer* renderer, const Image& picture, con
     if (!copiesPictures()) return false;
     SDL_RenderFlush(renderer);
     if (!sized(size)) return false;
-    // Only what lies in the picture and in the drawable.
-    const SDL_Rect inPicture{0, 0, picture.width, picture.height};
-    const SDL_Rect inDrawable{-at.x, -at.y, size.x, size.y};
-    std::vector<SDL_Rect> inside, shown;
-    for (const SDL_Rect& b : boxes) {
-        SDL_Rect p, d;
-        if (SDL_IntersectRect(&b, &inPicture, &p) != SDL_TRUE || SDL_IntersectRect(&p, &inDrawable, &d) != SDL_TRUE)
-            continue;
-        inside.push_back(d);
-        shown.push_back({d.x + at.x, d.y + at.y, d.w, d.h});
-    }
+    const std::vector<SDL_Rect> inside = boxesShown(boxes, picture, at, size);
+    std::vector<SDL_Rect> shown;
+    for (const SDL_Rect& b : inside) shown.push_back({b.x + at.x, b.y + at.y, b.w, b.h});
     if (!blit_->copy(picture, inside, at, size.y)) {
         blit_->broken = true;
         log("window: OpenGL cannot blit from a texture here; SDL draws the changed boxes instead");

@@ -22,6 +22,17 @@
 
 namespace engine {
 
+// The `boxes` of `picture` (in its pixels, from the top left) cut to what shows when the
+// picture's top left sits at `at` in a drawing surface of `size`.
+[[nodiscard]] std::vector<SDL_Rect> boxesShown(const std::vector<SDL_Rect>& boxes, const Image& picture, SDL_Point at,
+                                               SDL_Point size);
+// Whether the surface's pixels are our renderer's 0xAARRGGBB words (its alpha kept or unused).
+[[nodiscard]] bool holdsPictureWords(const SDL_Surface& surface);
+// The `boxes` of `picture` copied into `surface` with the picture's top left at `at`; where
+// they went, in the surface's pixels. The surface must hold the picture's words.
+std::vector<SDL_Rect> copyBoxes(const Image& picture, const std::vector<SDL_Rect>& boxes, SDL_Surface& surface,
+                                SDL_Point at);
+
 class PartialPresent {
 public:
     // The current OpenGL context's box copy, if it has one.

@@ -125,6 +125,7 @@ struct SdlWindow::Impl {
     std::optional<SdlCanvas> canvas;
     std::optional<PartialPresent> partial;  // OpenGL drawn by the CPU: changed boxes only
     bool surfaceBoxes = false;  // SDL's software renderer: changed boxes of the window's surface only
+    bool picturesOnSurface = false;  // surfaceBoxes: our renderer's boxes go straight into the surface
     std::vector<WindowEvent> events;  // the front `handed` were given out by the last pump
     std::size_t handed = 0;
     bool mouseDown = false;
@@ -238,6 +239,7 @@ struct SdlWindow::Impl {
     bool presentPainted() {
         if (!(partial || surfaceBoxes) || repaint) return false;
         if (partial && partial->copiesPictures()) return putUpPictureBoxes();
+        if (surfaceBoxes && picturesOnSurface) return putUpPictureOnSurface();
         const std::vector<SDL_Rect> boxes = canvas->showPainted();
         if (boxes.empty()) return false;
         if (surfaceBoxes) return putUpSurfaceBoxes(boxes);
@@ -260,6 +262,24 @@ struct SdlWindow::Impl {
         if (partial->putUpFrom(renderer, *picture, boxes, canvas->origin(), outputSize())) return true;
         if (!partial->copiesPictures()) canvas->keepBoxesInPicture(false);
         return false;
+    }
+
+    // SDL's software renderer draws into the window's surface, which holds our renderer's
+    // words: the boxes of its picture are copied straight in and put up, one copy each where
+    // SDL would make two (into its canvas texture, then from there). Where the surface cannot
+    // be had or holds other words, SDL copies them from the next frame on.
+    bool putUpPictureOnSurface() {
+        const std::vector<SDL_Rect>& boxes = canvas->painted();
+        const Image* picture = canvas->picture();
+        if (boxes.empty() || !picture) return false;
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface || !holdsPictureWords(*surface)) {
+            picturesOnSurface = false;
+            canvas->keepBoxesInPicture(false);
+            return false;
+        }
+        SDL_RenderFlush(renderer);
+        return putUpSurfaceBoxes(copyBoxes(*picture, boxes, *surface, canvas->origin()));
     }
 
     // SDL's software renderer draws into the window's surface, which keeps the frame before
@@ -336,6 +356,9 @@ bool SdlWindow::open(const char* title, Size design, Size frame) {
     if (ownRaster && !isSoftware(s.renderer)) s.partial = PartialPresent::ofCurrentContext();
     if (s.partial && s.partial->copiesPictures()) s.canvas->keepBoxesInPicture(true);
     s.surfaceBoxes = ownRaster && isSoftware(s.renderer);
+    SDL_Surface* surface = s.surfaceBoxes ? SDL_GetWindowSurface(s.window) : nullptr;
+    s.picturesOnSurface = surface && holdsPictureWords(*surface);
+    if (s.picturesOnSurface) s.canvas->keepBoxesInPicture(true);
     s.canvas->shareSmallPictures(s.atlas);
     s.placeCanvas();
     // Making the renderer may hide and show the window again: that was no trip away.
