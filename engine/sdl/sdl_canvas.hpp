@@ -4,8 +4,9 @@
 // On a GPU the boxes are redrawn by SDL into a render-target canvas (each picture becomes a
 // texture on its first drawing and its decoded copy goes: see PictureTextures). Where the
 // CPU draws anyway (SDL's software renderer, OpenGL on llvmpipe) our software renderer draws
-// the boxes and only they go up into a streaming canvas. A renderer with neither draws every
-// frame whole, straight into the window.
+// the boxes into a picture of its own; the window copies them from there to the screen, and
+// the streaming canvas texture takes them only when SDL shows the frame whole. A renderer
+// with neither draws every frame whole, straight into the window.
 #pragma once
 
 #include <SDL.h>
