@@ -1,8 +1,9 @@
 // The software renderer per kind of quad, in nanoseconds a covered pixel, against pixman drawing
 // the same quads itself (the way the renderer drew every scaled and turned picture before):
-// pictures scaled down and up, turned, magnified 2x and 4x, and small tinted particles added
-// up, each kind a few hundred thousand pixels, bilinear. Counters: the renderer's and pixman's
-// ns a pixel and their ratio, and whether both drew the same pixels (1) or not (0).
+// pictures scaled down and up (and faded), turned, magnified 2x and 4x, and small tinted
+// particles added up, each kind a few hundred thousand pixels, bilinear. Counters: the
+// renderer's and pixman's ns a pixel and their ratio, and whether both drew the same pixels
+// (1) or not (0).
 //   build/bench/quad_kinds_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -44,11 +45,13 @@ struct Kind {
     float degrees;    // turned clockwise
     int count;        // quads
     bool particle;    // tinted, faded, added
+    std::uint8_t opacity = 255;
 };
 const Kind kKinds[] = {
     {"scaled-0.7", 256, 0.7f, 0, 24, false},  {"scaled-1.3", 256, 1.3f, 0, 8, false},
     {"turned-30", 256, 1.0f, 30, 12, false},  {"turned-scaled-0.7", 256, 0.7f, 75, 24, false},
     {"magnified-2x", 96, 2.0f, 0, 12, false}, {"magnified-4x", 48, 4.0f, 0, 12, false},
+    {"scaled-1.3-faded", 256, 1.3f, 0, 8, false, 160},
     {"particles", 32, 1.4f, 20, 400, true},
 };
 
@@ -66,6 +69,7 @@ DrawList quadsOf(const Kind& k, const Image& img) {
         // Turned about its centre: the affine of a node at `at` with its anchor in the middle.
         const float r = k.degrees * float(M_PI) / 180, c = std::cos(r), s = std::sin(r);
         q.transform = {c, -s, s, c, at.x - c * side / 2 - s * side / 2, at.y + s * side / 2 - c * side / 2};
+        q.tint.a = k.opacity;
         if (k.particle) {
             q.tint = {255, std::uint8_t(120 + i % 100), std::uint8_t(60 + i % 150), std::uint8_t(90 + i % 160)};
             q.additive = i % 2 == 0;

@@ -1,6 +1,9 @@
 // The web build against the desktop, side by side in one run (medians of interleaved runs):
 //   node bench/web_bench.mjs [BUILD] [RUNS]     (after make web; needs xvfb-run for the window)
-// - the headless tour's simulation speed (simulated s per wall s): wasm in chromium / native
+// - the headless tour's simulation speed (simulated s per wall s): wasm in chromium / native,
+//   on a first visit (the program compiled as it runs: each function compiled at its first
+//   call, the busy ones optimised after a while) and loaded again in the same tab (the
+//   browser keeps the compiled program while the tab lives)
 // - page load to the first drawn frame, from localhost
 // - the busiest frame of the tour presented with a blank one in turn: WebGL / the SDL window
 // - WebGL draw calls: the busiest frame's, and the most of a frame in each scene (every 30th
@@ -152,13 +155,15 @@ if (idleOnly) {
 
 const server = await serve([site, build]);  // build/assets/ too, for the browser decoder
 const browser = await launch();
-const browserSpeeds = [], nativeSpeeds = [], firstFrames = [], webPairs = [], windowPairs = [];
+const browserSpeeds = [], againSpeeds = [], nativeSpeeds = [], firstFrames = [], webPairs = [], windowPairs = [];
 const moduleDecodes = [], browserDecodes = [];
 let pictures = 0, calls = null;
 for (let i = 0; i < runs; i++) {
   nativeSpeeds.push(nativeSpeed());
-  const tour = await openPage(browser, server.url + '?autoplay&headless&seed=1');
+  const tourUrl = server.url + '?autoplay&headless&seed=1';
+  const tour = await openPage(browser, tourUrl);
   browserSpeeds.push(speedOf(tour.lines));
+  againSpeeds.push(speedOf((await openPage(browser, tourUrl, { page: tour.page })).lines));
   await tour.page.close();
 
   const menu = await openPage(browser, server.url, { waitDone: false });
@@ -181,9 +186,10 @@ await idleBench(browser);
 await browser.close();
 await server.close();
 
-const ratio = median(browserSpeeds) / median(nativeSpeeds);
-console.log(`headless tour speed   wasm ${median(browserSpeeds).toFixed(0)}x real time, native ${median(nativeSpeeds).toFixed(0)}x: ` +
-            `${ratio.toFixed(2)} of native (goal >= 0.5)`);
+const ofNative = (speeds) => (median(speeds) / median(nativeSpeeds)).toFixed(2);
+console.log(`headless tour speed   wasm ${median(browserSpeeds).toFixed(0)}x real time on a first visit, ` +
+            `${median(againSpeeds).toFixed(0)}x loaded again in the tab, native ${median(nativeSpeeds).toFixed(0)}x: ` +
+            `${ofNative(browserSpeeds)} and ${ofNative(againSpeeds)} of native (goal >= 0.8)`);
 console.log(`load to first frame   ${median(firstFrames).toFixed(0)} ms (goal <= 1500)`);
 console.log(`busiest frame + blank WebGL ${median(webPairs).toFixed(1)} ms, SDL window ${median(windowPairs).toFixed(1)} ms per pair`);
 console.log(`WebGL draw calls      busiest frame ${calls.busiest} for ${calls.quads} quads; most a frame: ` +

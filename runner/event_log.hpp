@@ -17,6 +17,10 @@ public:
     explicit EventLog(std::ostream& out) : out_(&out) {}
     // Seconds since launch; the runner points this at the director's clock.
     std::function<double()> clock;
+    // Each line leaves at once, for whoever reads them as they come (a window's run). A
+    // headless run is read when it ends: without this its lines leave in blocks, the last as
+    // the program ends, and a tour makes a few dozen writes instead of one a line.
+    bool flushEachLine = true;
 
     // Writes {"t":..,"ev":ev, fields...}.
     void emit(const std::string& ev, const Json& fields = Json::object());

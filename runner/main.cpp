@@ -11,7 +11,7 @@
 #include "runner/options.hpp"
 #include "runner/script.hpp"
 #include "runner/session.hpp"
-#include "runner/window_run.hpp"
+#include "runner/window_loader.hpp"
 
 namespace {
 
@@ -38,6 +38,7 @@ int runScriptFile(const runner::Options& o) {
     try {
         const auto commands = runner::parseScript(*in);
         runner::Session session(std::cout);
+        session.events().flushEachLine = false;
         session.setSeed(o.seed);
         session.setFrame(o.frame);
         runner::runScript(commands, session);
@@ -50,6 +51,7 @@ int runScriptFile(const runner::Options& o) {
 
 int runAutoplay(const runner::Options& o) {
     runner::Session session(std::cout);
+    session.events().flushEachLine = false;
     session.setSeed(o.seed);
     session.setFrame(o.frame);
     runner::Autoplay player(session);
@@ -83,5 +85,5 @@ int main(int argc, char** argv) {
         std::cerr << "clinic: --headless needs --script FILE or --autoplay\n";
         return 2;
     }
-    return runner::runWindow(o);
+    return runner::playInWindow(o);
 }

@@ -2,11 +2,11 @@
 // run is refused with a line saying what does run.
 #include <iostream>
 
-#include "runner/window_run.hpp"
+#include "runner/window_loader.hpp"
 
 namespace runner {
 
-int runWindow(const Options&) {
+int playInWindow(const Options&) {
     std::cerr << "clinic: this build has no window (built without SDL); run it with "
                  "--headless --script FILE or --headless --autoplay\n";
     return 2;

@@ -14,20 +14,8 @@ PageLines::int_type PageLines::overflow(int_type c) {
 }
 
 std::streamsize PageLines::xsputn(const char* text, std::streamsize n) {
-    const std::string_view rest(text, static_cast<std::size_t>(n));
-    for (std::size_t from = 0; from < rest.size();) {
-        const std::size_t end = rest.find('\n', from);
-        line_.append(rest.substr(from, end == std::string_view::npos ? end : end - from));
-        if (end == std::string_view::npos) break;
-        endLine();
-        from = end + 1;
-    }
+    engine::writePageText(std::string_view(text, static_cast<std::size_t>(n)));
     return n;
-}
-
-void PageLines::endLine() {
-    clinic_event_line(line_.data(), int(line_.size()));
-    line_.clear();
 }
 
 }  // namespace web

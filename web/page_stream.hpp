@@ -3,19 +3,15 @@
 
 #include <ostream>
 #include <streambuf>
-#include <string>
 
 namespace web {
 
+// The text goes to the page as engine::writePageText has it: the finished lines all at once.
 class PageLines : public std::streambuf {
 protected:
     int_type overflow(int_type c) override;
-    // Whole runs of text at once (a line is written as one string): one call, not one a character.
+    // Whole runs of text at once (a line is written as one string): one append, not one a character.
     std::streamsize xsputn(const char* text, std::streamsize n) override;
-
-private:
-    void endLine();
-    std::string line_;
 };
 
 class PageStream : public std::ostream {

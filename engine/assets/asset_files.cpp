@@ -65,24 +65,27 @@ bool isFolder(const std::string& path) {
 std::optional<std::string> readAssetFile(const std::string& name) {
     const std::string path = assetPath(name);
     if (path.empty()) return std::nullopt;
-    if (isFolder(path)) {  // it opens, and reads as nothing
-        logOnce("asset " + name + ": " + kFolderNotFile + " (" + path + ")");
-        return std::nullopt;
-    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        logOnce("asset " + name + ": cannot open " + path + " (" + std::strerror(errno) + ")");
-        return std::nullopt;
-    }
+    const int openError = errno;
     // In blocks: copying a stream buffer into a string stream goes a character at a time in
     // some standard libraries (the browser build's), which made reading a skeleton slower than
     // parsing it.
     std::string bytes;
     char block[1 << 14];
-    do {
+    while (in) {
         in.read(block, sizeof block);
         bytes.append(block, static_cast<std::size_t>(in.gcount()));
-    } while (in);
+    }
+    // A folder may open, and reads as nothing: asked only then, not before every file (on
+    // the page each question is a call into the browser's file system).
+    if (bytes.empty() && isFolder(path)) {
+        logOnce("asset " + name + ": " + kFolderNotFile + " (" + path + ")");
+        return std::nullopt;
+    }
+    if (!in.is_open()) {
+        logOnce("asset " + name + ": cannot open " + path + " (" + std::strerror(openError) + ")");
+        return std::nullopt;
+    }
     if (in.bad()) {
         logOnce("asset " + name + ": read error in " + path);
         return std::nullopt;

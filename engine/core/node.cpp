@@ -93,11 +93,6 @@ void Node::sortChildren() const {
     orderDirty_ = false;
 }
 
-const std::vector<Node*>& Node::children() const {
-    sortChildren();
-    return ordered_;
-}
-
 Node* Node::childByTag(int tag) const {
     for (Node* c : children())
         if (c->tag_ == tag) return c;
@@ -194,8 +189,6 @@ void Node::stopActionByTag(int tag) {
             return;
         }
 }
-
-int Node::numberOfRunningActions() const { return actionCount_; }
 
 // ---- timers ----------------------------------------------------------------------------
 

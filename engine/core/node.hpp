@@ -60,7 +60,10 @@ public:
     [[nodiscard]] Node* findByName(std::string_view name) const;
     // Sorted in draw order. Removing or adding children changes this very list: copy it
     // before a loop that removes.
-    [[nodiscard]] const std::vector<Node*>& children() const;
+    [[nodiscard]] const std::vector<Node*>& children() const {
+        if (orderDirty_) sortChildren();
+        return ordered_;
+    }
     [[nodiscard]] Node* parent() const { return parent_; }
     void reorderChild(Node* child, int z);
     // Takes a child out of this node and hands it back instead of freeing it (to move a
@@ -115,7 +118,7 @@ public:
     void stopAllActions();
     void stopAction(ActionHandle handle);
     void stopActionByTag(int tag);
-    [[nodiscard]] int numberOfRunningActions() const;
+    [[nodiscard]] int numberOfRunningActions() const { return actionCount_; }
 
     // ---- timers (identity = key) -------------------------------------------------------
     // Runs fn once after delay seconds. Scheduling a key that is pending replaces it.

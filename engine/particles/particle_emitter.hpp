@@ -5,6 +5,7 @@
 // duration has passed.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -14,6 +15,11 @@
 
 namespace engine {
 
+// std::hypot(x, y)'s answer to the bit, without the library call, so that the loops around it
+// stay in the vector unit.
+[[nodiscard]] float hypotenuse(float x, float y);
+
+// One particle, as it is born and as it is drawn.
 struct Particle {
     Vec2 pos;
     Vec2 vel;                  // gravity mode
@@ -28,9 +34,59 @@ struct Particle {
     float radius = 0, radiusPerSecond = 0;
 };
 
+// The living particles, oldest first, one array a quantity: ageing runs down whole arrays,
+// which the compiler turns into the vector unit's loops. The living sit in one stretch of the
+// arrays, from first(): the oldest, who die first, are left behind rather than the rest moved
+// up, and the stretch goes back to the start only when it reaches the end (the arrays hold
+// twice the most particles the file allows). Ageing runs on in whole blocks past the last
+// living; what lies there is scratch, never read back. All the arrays are one allocation;
+// the quantities of the other mode (radius or gravity) have none (null).
+class ParticleLanes {
+public:
+    static constexpr std::size_t kBlock = 8;
+
+    ParticleLanes() = default;
+    ParticleLanes(const ParticleLanes&) = delete;  // the arrays point into its own block
+    ParticleLanes& operator=(const ParticleLanes&) = delete;
+
+    void setCapacity(std::size_t most, bool radiusMode);
+    [[nodiscard]] std::size_t count() const { return count_; }
+    [[nodiscard]] bool empty() const { return count_ == 0; }
+    [[nodiscard]] std::size_t first() const { return first_; }
+    [[nodiscard]] std::size_t length() const { return length_; }  // of each array
+    // The living rounded up to a whole block: how far the ageing loops run from first().
+    [[nodiscard]] std::size_t wholeBlocks() const { return (count_ + kBlock - 1) / kBlock * kBlock; }
+    void clear() { first_ = count_ = 0; }
+    void push(const Particle& p);  // with room left (the emitter emits no more than the most)
+    // The i-th oldest living particle.
+    [[nodiscard]] Particle operator[](std::size_t i) const;
+    // Drops the particles whose life is at most `slack`, keeping the others' order.
+    void removeDead(float slack);
+
+    float *life = nullptr, *x = nullptr, *y = nullptr, *vx = nullptr, *vy = nullptr, *size = nullptr,
+          *sizePerSecond = nullptr, *rotation = nullptr, *rotationPerSecond = nullptr;
+    std::array<float*, 4> color{}, colorPerSecond{};  // r, g, b, a
+    float *radialAccel = nullptr, *tangentialAccel = nullptr, *spawnX = nullptr, *spawnY = nullptr,
+          *polarAngle = nullptr, *degreesPerSecond = nullptr, *radius = nullptr, *radiusPerSecond = nullptr;
+
+private:
+    // Calls fn on every array in use.
+    template <class Fn>
+    void forEach(Fn fn);
+    // Moves the living [from, to) of every array to start at `at` (all from first()).
+    void move(std::size_t from, std::size_t to, std::size_t at);
+    void closeRanksForward(std::size_t firstDead, float slack);
+    void closeRanksBackward(std::size_t lastDead, float slack);
+
+    std::vector<float> block_;
+    std::size_t length_ = 0, first_ = 0, count_ = 0;
+};
+
 class ParticleEmitter {
 public:
     ParticleEmitter(ParticleConfig config, Random& random);
+    ParticleEmitter(const ParticleEmitter&) = delete;
+    ParticleEmitter& operator=(const ParticleEmitter&) = delete;
 
     void update(double dt);
     // Emits no more; the living particles live out their lives.
@@ -41,7 +97,7 @@ public:
     [[nodiscard]] bool isEmitting() const { return emitting_; }
     // Emission is over and every particle is gone.
     [[nodiscard]] bool isFinished() const { return !emitting_ && particles_.empty(); }
-    [[nodiscard]] const std::vector<Particle>& particles() const { return particles_; }
+    [[nodiscard]] const ParticleLanes& particles() const { return particles_; }
     [[nodiscard]] const ParticleConfig& config() const { return config_; }
 
 private:
@@ -53,7 +109,7 @@ private:
 
     ParticleConfig config_;
     Random* random_;
-    std::vector<Particle> particles_;
+    ParticleLanes particles_;
     bool emitting_ = true;
     double elapsed_ = 0;
     double emitClock_ = 0;  // time owed to the next emission

@@ -61,7 +61,7 @@ void ParticleSystem::resetSystem() {
 bool ParticleSystem::isActive() const { return emitter_ && emitter_->isEmitting(); }
 
 std::size_t ParticleSystem::particleCount() const {
-    return emitter_ ? emitter_->particles().size() : 0;
+    return emitter_ ? emitter_->particles().count() : 0;
 }
 
 bool ParticleSystem::isFinished() const { return !emitter_ || emitter_->isFinished(); }
@@ -91,7 +91,9 @@ void ParticleSystem::draw(DrawList& list, const Affine& toWorld) const {
     const Rect source = texture_ ? wholePicture(*texture_, image) : Rect();
     const float opacity = static_cast<float>(this->opacity()) / 255.f;
     const bool additive = emitter_->config().blendAdditive;
-    for (const Particle& p : emitter_->particles()) {
+    const ParticleLanes& particles = emitter_->particles();
+    for (std::size_t i = 0; i < particles.count(); ++i) {
+        const Particle p = particles[i];
         if (p.size <= 0 || p.color.a <= 0) continue;
         DrawQuad q;
         q.image = image;

@@ -11,6 +11,7 @@
 #include "engine/core/argb.hpp"
 #include "engine/render/row_mix.hpp"
 #include "engine/render/turned_rows.hpp"
+#include "engine/render/scaled_rows.hpp"
 
 namespace engine {
 namespace {
@@ -269,15 +270,37 @@ struct TurnedAhead {
     pixman_transform_t transform;
 };
 
+// Any other picture only scaled, or mirrored: pixman's scaled paths mix four texels a pixel
+// (see scaled_rows.hpp). Drawn here row by row, put over or added straight onto the target
+// (faded or not), or worked out a band at a time and composited one texel a pixel when tinted.
+struct ScaledAhead {
+    const Source* src = nullptr;  // null: not such a quad
+    pixman_transform_t transform;
+    bool smooth = false;
+};
+
+bool onlyScaled(const pixman_transform_t& t, bool smooth, const Source& src, ScaledAhead& out) {
+    // Without a vector unit the rows would be slower than pixman's own C paths.
+    if (scaledrows::kernelsHere().back() == scaledrows::Kernel::Portable) return false;
+    if (t.matrix[0][1] != 0 || t.matrix[1][0] != 0 || t.matrix[2][0] != 0 || t.matrix[2][1] != 0 ||
+        t.matrix[2][2] != pixman_fixed_1)
+        return false;
+    out.src = &src;
+    out.transform = t;
+    out.smooth = smooth;
+    return true;
+}
+
 // Where a composite reads its source: untransformed at an offset (source pixel = target
-// pixel + (dx, dy)) over `area`, through the source's transform, or from rows mixed or
-// samples worked out ahead.
+// pixel + (dx, dy)) over `area`, through the source's transform, from rows mixed ahead, or
+// drawn by the renderer's own scaled or turned rows.
 struct Placement {
     pixman_image_t* image = nullptr;
     int dx = 0, dy = 0;
     PixelRect area;
     RowsAhead rows;
     TurnedAhead turned;
+    ScaledAhead scaled;
 };
 
 bool place(Source& src, const TexelMap& map, const PixelRect& texels, bool solid, Sampling sampling,
@@ -307,7 +330,8 @@ bool place(Source& src, const TexelMap& map, const PixelRect& texels, bool solid
             smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST);
     pixman_image_set_transform(src.mapped.get(), &transform);
     out.image = src.mapped.get();
-    if (!turned) readsRowsOnly(transform, smooth, out.area, src, out.rows);
+    if (!turned && !readsRowsOnly(transform, smooth, out.area, src, out.rows))
+        onlyScaled(transform, smooth, src, out.scaled);
     return true;
 }
 
@@ -323,7 +347,7 @@ struct SoftwareRenderer::Compositor {
     };
 
     explicit Compositor(Image& target)
-        : pixels(target.argb.data()),
+        : targetPixels(target.argb.data()),
           frame(wrap(target.argb.data(), target.width, target.height, target.width)),
           solid(&solidPixel, 1, 1, 1),
           opacity(wrap(&opacityPixel, 1, 1, 1)),
@@ -343,11 +367,12 @@ private:
     void setColours(const DrawQuad& q);
     // Composites `image` (its pixel (sx, sy) onto r's first) over r by the quad's passes.
     void composite(const DrawQuad& q, pixman_image_t* image, int sx, int sy, const PixelRect& r);
+    void drawScaled(const DrawQuad& q, const ScaledAhead& m, const PixelRect& r);
     [[nodiscard]] std::span<const PixelRect> clipBoxes(int clip) const;
 
     // Declared first: the one-pixel images below point at them.
     std::uint32_t solidPixel = 0, opacityPixel = 0, tintPixel = 0;
-    std::uint32_t* pixels;  // the target's
+    std::uint32_t* targetPixels;  // rows whole.x1 words apart
     PixmanImage frame;
     Source solid;
     PixmanImage opacity, tint;
@@ -357,6 +382,7 @@ private:
     std::vector<PixelRect> scratch;
     std::vector<std::uint32_t> bandPixels;  // rows mixed ahead: a target's width, kBandRows high
     PixmanImage band;
+    scaledrows::ScaledRows scaledRows;
 };
 
 void SoftwareRenderer::Compositor::prepareClips(const DrawList& list, const Affine& worldToPixel) {
@@ -425,7 +451,11 @@ void SoftwareRenderer::Compositor::draw(const DrawQuad& q, const Affine& worldTo
             const turned::Blend blend{q.additive, q.tint.r != 255 || q.tint.g != 255 || q.tint.b != 255,
                                       q.tint.a, tintPixel};
             turned::draw(*at.turned.texels, at.turned.transform, blend, {r.x0, r.y0, r.x1, r.y1},
-                         {pixels, whole.x1, whole.y1});
+                         {targetPixels, whole.x1, whole.y1});
+            continue;
+        }
+        if (at.scaled.src) {
+            drawScaled(q, at.scaled, r);
             continue;
         }
         if (!at.rows.src) {
@@ -437,6 +467,32 @@ void SoftwareRenderer::Compositor::draw(const DrawQuad& q, const Affine& worldTo
             readRows(at.rows, rows, bandPixels.data(), whole.x1);
             composite(q, band.get(), 0, 0, rows);
         }
+    }
+}
+
+void SoftwareRenderer::Compositor::drawScaled(const DrawQuad& q, const ScaledAhead& m, const PixelRect& r) {
+    // pixman's texel place of r's first pixel: its centre mapped, less half a texel
+    // (bilinear) or one step (nearest, so that a half rounds down); then a step a pixel.
+    const pixman_fixed_t half = pixman_fixed_1 / 2, back = m.smooth ? half : pixman_fixed_e;
+    pixman_vector_t v = {{pixman_int_to_fixed(r.x0) + half, pixman_int_to_fixed(r.y0) + half, pixman_fixed_1}};
+    pixman_transform_point_3d(&m.transform, &v);
+    const Source& s = *m.src;
+    scaledRows.setColumns({s.bits, s.width, s.height, s.strideWords}, m.smooth, v.vector[0] - back,
+                          m.transform.matrix[0][0], r.x1 - r.x0);
+    const std::int64_t firstRow = v.vector[1] - back, step = m.transform.matrix[1][1];
+    const auto rowAt = [&](int y) { return firstRow + step * (y - r.y0); };
+    if (q.tint.r == 255 && q.tint.g == 255 && q.tint.b == 255) {  // untinted: faded or not, blended here
+        const scaledrows::Blend blend = q.additive ? scaledrows::Blend::Add : scaledrows::Blend::Over;
+        for (int y = r.y0; y < r.y1; ++y)
+            scaledRows.drawRow(rowAt(y), targetPixels + std::size_t(y) * std::size_t(whole.x1) + r.x0, blend, q.tint.a);
+        return;
+    }
+    for (int y = r.y0; y < r.y1; y += kBandRows) {
+        const PixelRect rows{r.x0, y, r.x1, std::min(r.y1, y + kBandRows)};
+        for (int row = rows.y0; row < rows.y1; ++row)
+            scaledRows.drawRow(rowAt(row), bandPixels.data() + std::size_t(row - rows.y0) * std::size_t(whole.x1),
+                               scaledrows::Blend::Copy);
+        composite(q, band.get(), 0, 0, rows);
     }
 }
 

@@ -222,12 +222,24 @@ void SdlCanvas::show() {
     SDL_RenderClear(renderer_);
     if (!hasFrame_) return;
     if (canvas_ && stale_) paintCanvas({{0, 0, viewport_.w, viewport_.h}});
+    if (canvas_ && textureBehind_) {
+        const Image& img = raster_->image();
+        SDL_UpdateTexture(canvas_, nullptr, img.argb.data(), img.width * 4);
+        textureBehind_ = false;
+    }
     if (canvas_) {
         SDL_RenderCopy(renderer_, canvas_, nullptr, &viewport_);
     } else {
         paint({viewport_}, designToPixel(viewport_.x, viewport_.y));
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+const Image* SdlCanvas::picture() const { return raster_ ? &raster_->image() : nullptr; }
+
+const std::vector<SDL_Rect>& SdlCanvas::painted() const {
+    static const std::vector<SDL_Rect> none;
+    return stale_ ? none : painted_;
 }
 
 std::vector<SDL_Rect> SdlCanvas::showPainted() {
@@ -252,6 +264,10 @@ void SdlCanvas::rasterize(const std::vector<SDL_Rect>& areas) {
     clearBoxes_.clear();
     for (const SDL_Rect& a : areas) clearBoxes_.push_back({a.x - 1, a.y - 1, a.w + 2, a.h + 2});
     raster_->renderInto(restricted_, clearBoxes_);
+    if (keepBoxes_) {
+        textureBehind_ = true;
+        return;
+    }
     const Image& img = raster_->image();
     for (const SDL_Rect& a : areas)
         SDL_UpdateTexture(canvas_, &a, &img.argb[std::size_t(a.y) * std::size_t(img.width) + std::size_t(a.x)],

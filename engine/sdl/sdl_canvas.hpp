@@ -4,8 +4,9 @@
 // On a GPU the boxes are redrawn by SDL into a render-target canvas (each picture becomes a
 // texture on its first drawing and its decoded copy goes: see PictureTextures). Where the
 // CPU draws anyway (SDL's software renderer, OpenGL on llvmpipe) our software renderer draws
-// the boxes and only they go up into a streaming canvas. A renderer with neither draws every
-// frame whole, straight into the window.
+// the boxes into a picture of its own; the window copies them from there to the screen, and
+// the streaming canvas texture takes them only when SDL shows the frame whole. A renderer
+// with neither draws every frame whole, straight into the window.
 #pragma once
 
 #include <SDL.h>
@@ -44,6 +45,16 @@ public:
     // Onto the back buffer, only the boxes the last take painted; where they went, in window
     // pixels. None when that take painted the frame whole.
     [[nodiscard]] std::vector<SDL_Rect> showPainted();
+    // Off by default. On (our renderer draws): the painted boxes stay in our renderer's
+    // picture for the window to put up itself, and the canvas texture catches up whole only
+    // when SDL next shows the frame.
+    void keepBoxesInPicture(bool on) { keepBoxes_ = on; }
+    // Our renderer's picture of the frame at the canvas's size, null when SDL draws.
+    [[nodiscard]] const Image* picture() const;
+    // The boxes the last take painted, in canvas pixels; none when it painted the frame whole.
+    [[nodiscard]] const std::vector<SDL_Rect>& painted() const;
+    // Where the canvas's top left sits in the window, in pixels.
+    [[nodiscard]] SDL_Point origin() const { return {viewport_.x, viewport_.y}; }
     [[nodiscard]] double lastShare() const { return share_; }
     // SDL drawing calls the last painting made (quads that share a texture share a call).
     [[nodiscard]] int lastDrawCalls() const { return drawCalls_; }
@@ -84,6 +95,8 @@ private:
     SDL_Texture* canvas_ = nullptr;
     bool noTargets_ = false;  // the renderer cannot draw into textures
     bool stale_ = true;       // the canvas does not hold the last frame
+    bool keepBoxes_ = false;  // ownRaster_: painted boxes are not sent to the canvas texture
+    bool textureBehind_ = false;  // keepBoxes_: the canvas texture lacks boxes raster_ holds
     SDL_Rect viewport_{0, 0, 0, 0};
     Size design_{768, 1024};
     DrawList last_;

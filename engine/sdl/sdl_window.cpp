@@ -125,6 +125,7 @@ struct SdlWindow::Impl {
     std::optional<SdlCanvas> canvas;
     std::optional<PartialPresent> partial;  // OpenGL drawn by the CPU: changed boxes only
     bool surfaceBoxes = false;  // SDL's software renderer: changed boxes of the window's surface only
+    bool picturesOnSurface = false;  // surfaceBoxes: our renderer's boxes go straight into the surface
     std::vector<WindowEvent> events;  // the front `handed` were given out by the last pump
     std::size_t handed = 0;
     bool mouseDown = false;
@@ -225,19 +226,60 @@ struct SdlWindow::Impl {
         repaint = false;
         if (!canvas || !canvas->hasFrame()) return;
         placeCanvas();
+        presentWhole();
+    }
+
+    void presentWhole() {
         canvas->show();
         SDL_RenderPresent(renderer);
+        if (partial) partial->swapped();
     }
 
     // Only the boxes the canvas painted, where the screen holds the frame before.
     bool presentPainted() {
         if (!(partial || surfaceBoxes) || repaint) return false;
+        if (partial && partial->copiesPictures()) return putUpPictureBoxes();
+        if (surfaceBoxes && picturesOnSurface) return putUpPictureOnSurface();
         const std::vector<SDL_Rect> boxes = canvas->showPainted();
         if (boxes.empty()) return false;
         if (surfaceBoxes) return putUpSurfaceBoxes(boxes);
+        return partial->putUp(renderer, boxes, outputSize());
+    }
+
+    [[nodiscard]] SDL_Point outputSize() const {
         SDL_Point size{0, 0};
         SDL_GetRendererOutputSize(renderer, &size.x, &size.y);
-        return partial->putUp(renderer, boxes, size);
+        return size;
+    }
+
+    // OpenGL drawn by the CPU: the boxes of our renderer's picture are copied to the back
+    // buffer and put up, with no drawing by SDL. Where the copy fails, SDL draws them from
+    // the next frame on, and this frame goes up whole.
+    bool putUpPictureBoxes() {
+        const std::vector<SDL_Rect>& boxes = canvas->painted();
+        const Image* picture = canvas->picture();
+        if (boxes.empty() || !picture) return false;
+        if (partial->putUpFrom(renderer, *picture, boxes, canvas->origin(), outputSize())) return true;
+        if (!partial->copiesPictures()) canvas->keepBoxesInPicture(false);
+        return false;
+    }
+
+    // SDL's software renderer draws into the window's surface, which holds our renderer's
+    // words: the boxes of its picture are copied straight in and put up, one copy each where
+    // SDL would make two (into its canvas texture, then from there). Where the surface cannot
+    // be had or holds other words, SDL copies them from the next frame on.
+    bool putUpPictureOnSurface() {
+        const std::vector<SDL_Rect>& boxes = canvas->painted();
+        const Image* picture = canvas->picture();
+        if (boxes.empty() || !picture) return false;
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface || !holdsPictureWords(*surface)) {
+            picturesOnSurface = false;
+            canvas->keepBoxesInPicture(false);
+            return false;
+        }
+        SDL_RenderFlush(renderer);
+        return putUpSurfaceBoxes(copyBoxes(*picture, boxes, *surface, canvas->origin()));
     }
 
     // SDL's software renderer draws into the window's surface, which keeps the frame before
@@ -312,7 +354,11 @@ bool SdlWindow::open(const char* title, Size design, Size frame) {
     const bool ownRaster = drawnByTheCpu(s.renderer) && !s.sdlDrawing;
     s.canvas.emplace(s.renderer, ownRaster);
     if (ownRaster && !isSoftware(s.renderer)) s.partial = PartialPresent::ofCurrentContext();
+    if (s.partial && s.partial->copiesPictures()) s.canvas->keepBoxesInPicture(true);
     s.surfaceBoxes = ownRaster && isSoftware(s.renderer);
+    SDL_Surface* surface = s.surfaceBoxes ? SDL_GetWindowSurface(s.window) : nullptr;
+    s.picturesOnSurface = surface && holdsPictureWords(*surface);
+    if (s.picturesOnSurface) s.canvas->keepBoxesInPicture(true);
     s.canvas->shareSmallPictures(s.atlas);
     s.placeCanvas();
     // Making the renderer may hide and show the window again: that was no trip away.
@@ -410,8 +456,7 @@ void SdlWindow::present(DrawList& frame) {
     if (changed && s.presentPainted()) return;
     if (!changed && !s.repaint) return;
     s.repaint = false;
-    s.canvas->show();
-    SDL_RenderPresent(s.renderer);
+    s.presentWhole();
 }
 
 bool SdlWindow::needsDecodedPictures() const {

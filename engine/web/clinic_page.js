@@ -2,11 +2,10 @@
 // the pointer, keys, Back button and visibility handed to the game. Linked into app.js.
 mergeInto(LibraryManager.library, {
   $clinic: {
-    pending: [],
     flushLines: function() {
-      var lines = clinic.pending;
-      if (!lines.length) return;
-      clinic.pending = [];
+      var text = UTF8ToString(_clinic_web_take_lines());
+      if (!text) return;
+      var lines = text.slice(0, -1).split('\n');
       lines.forEach(function(line) { console.log(line); });
       var pre = document.getElementById('events');
       if (pre) pre.appendChild(document.createTextNode(lines.join('\n') + '\n'));
@@ -251,13 +250,11 @@ mergeInto(LibraryManager.library, {
   },
 
 
-  // Lines go out once the module hands control back to the page, in order: a headless run
-  // is timed on the game alone, and the page is written once rather than per line.
-  clinic_event_line__deps: ['$clinic'],
-  clinic_event_line: function(text, length) {
-    clinic.pending.push(UTF8ToString(text, length));
-    if (clinic.pending.length === 1) setTimeout(clinic.flushLines, 0);
-  },
+  // Lines go out once the module hands control back to the page, in order, all that wait
+  // taken from the module at once: a headless run is timed on the game alone, and the page
+  // is written once rather than per line.
+  clinic_lines_waiting__deps: ['$clinic'],
+  clinic_lines_waiting: function() { setTimeout(clinic.flushLines, 0); },
   // window.clinicInputs: inputs given to the game by kind (began, moved, ended, key).
   // window.clinicPaint: frames presented, those that drew, the canvas's share they
   // repainted summed; window.clinicFirstFrame: when the first frame came, after the load.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/math.hpp"
 
@@ -27,7 +28,8 @@ void clinic_gate_show(const char* url, const char* question, const char* typed);
 void clinic_gate_hide();
 // Every sound held (the game paused under the check) or let go again.
 void clinic_audio_hold(int held);
-void clinic_event_line(const char* text, int length);
+// A finished line waits (writePageText); the page takes them all with clinic_web_take_lines().
+void clinic_lines_waiting();
 void clinic_done();
 // For the tests and benchmarks: each input the game was given (by its kind), and each
 // frame presented with the share of the canvas it repainted (0: none).
@@ -63,5 +65,10 @@ struct PageCalls {
 };
 // Replaces the handlers (empty ones are ignored).
 void answerPageCalls(PageCalls calls);
+
+// Text for the page's event lines (console.log and <pre id="events">). It waits in the
+// module until the page takes it, every finished line at once, when the module hands control
+// back: one call into the page for a whole run's lines, not one a line.
+void writePageText(std::string_view text);
 
 }  // namespace engine

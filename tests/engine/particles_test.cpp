@@ -2,7 +2,11 @@
 // files, and how a system emits, moves, fades and finishes frame by frame.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <functional>
 #include <string>
 #include <utility>
@@ -13,6 +17,7 @@
 #include "engine/core/draw_list.hpp"
 #include "engine/core/random.hpp"
 #include "engine/particles/particle_config.hpp"
+#include "engine/particles/particle_emitter.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "render_support.hpp"
 
@@ -426,6 +431,79 @@ TEST_F(ParticleTest, SameSeedGivesTheSameParticles) {
     ASSERT_EQ(first.size(), 10u);
     EXPECT_NE(first[0], first[1]);  // the variances do spread them
     EXPECT_EQ(positions(), first);
+}
+
+// The living keep their order whoever dies: the oldest, the youngest, some in between, all;
+// and over many lives, when the stretch of the living goes back to the arrays' start.
+TEST(ParticleLanes, TheDeadLeaveAndTheRestKeepTheirOrder) {
+    const auto ids = [](const ParticleLanes& lanes) {
+        std::vector<int> out;
+        for (std::size_t i = 0; i < lanes.count(); ++i) out.push_back(int(lanes[i].rotation));
+        return out;
+    };
+    const auto born = [](int id, float life) {
+        Particle p;
+        p.life = life;
+        p.rotation = float(id);
+        p.pos = {float(id), -float(id)};
+        p.color = {0.1f * id, 0.2f, 0.3f, 0.4f};
+        return p;
+    };
+    const struct {
+        std::vector<float> lives;  // of particles 0, 1, 2, ... in birth order
+        std::vector<int> left;
+    } cases[] = {
+        {{1, 1, 1, 1}, {0, 1, 2, 3}},
+        {{0, 0, 1, 1, 1}, {2, 3, 4}},
+        {{1, 1, 1, 0}, {0, 1, 2}},
+        {{1, 0, 1, 0, 1, 1, 1, 1, 1}, {0, 2, 4, 5, 6, 7, 8}},  // near the oldest
+        {{1, 1, 1, 1, 1, 1, 0, 1, 0, 1}, {0, 1, 2, 3, 4, 5, 7, 9}},  // near the youngest
+        {{0, 1, 0, 1, 0}, {1, 3}},
+        {{0, 0, 0}, {}},
+    };
+    for (const auto& c : cases) {
+        for (const bool radiusMode : {false, true}) {
+            ParticleLanes lanes;
+            lanes.setCapacity(c.lives.size(), radiusMode);
+            for (std::size_t i = 0; i < c.lives.size(); ++i) lanes.push(born(int(i), c.lives[i]));
+            lanes.removeDead(0.5f);
+            EXPECT_EQ(ids(lanes), c.left) << "case with " << c.lives.size() << " particles";
+            for (std::size_t i = 0; i < lanes.count(); ++i) {
+                const Particle p = lanes[i];
+                EXPECT_EQ(p.pos, Vec2(p.rotation, -p.rotation));
+                EXPECT_FLOAT_EQ(p.color.r, 0.1f * p.rotation);
+            }
+        }
+    }
+
+    // Six alive at a time for a hundred lives: one dies and one is born each round.
+    ParticleLanes lanes;
+    lanes.setCapacity(6, false);
+    std::vector<int> expected;
+    for (int id = 0; id < 100; ++id) {
+        if (lanes.count() == 6) {
+            lanes.life[lanes.first()] = 0;  // the oldest dies
+            lanes.removeDead(0.5f);
+            expected.erase(expected.begin());
+        }
+        lanes.push(born(id, 1));
+        expected.push_back(id);
+        ASSERT_EQ(ids(lanes), expected) << "after particle " << id;
+        ASSERT_LE(lanes.first() + lanes.wholeBlocks(), lanes.length());
+    }
+}
+
+TEST(ParticleLanes, TheDistanceIsTheLibrarysToTheBit) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float big = std::numeric_limits<float>::max(), tiny = std::numeric_limits<float>::denorm_min();
+    const float sides[] = {0.f, -0.f, 1.f, -3.f, 4.f, 0.1f, 1e-20f, 1e20f, 123.456f, -987.25f,
+                           big, -big, tiny, 1e-40f, inf, -inf, nan};
+    for (const float x : sides)
+        for (const float y : sides) {
+            const float mine = hypotenuse(x, y), library = std::hypot(x, y);
+            if (std::isnan(library)) EXPECT_TRUE(std::isnan(mine)) << x << ", " << y;
+            else EXPECT_EQ(std::bit_cast<std::uint32_t>(mine), std::bit_cast<std::uint32_t>(library)) << x << ", " << y;
+        }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
@@ -15,15 +16,17 @@ struct Result {
     std::string out;
 };
 
-// Runs clinic with `args`, standard input read from `input`, after `env` ("NAME=value").
-Result run(const std::string& args, const std::string& input = "", const std::string& env = "") {
+// Runs clinic (or `program`) with `args`, standard input read from `input`, after `env`
+// ("NAME=value").
+Result run(const std::string& args, const std::string& input = "", const std::string& env = "",
+           const std::string& program = CLINIC_BINARY) {
     // Tests run in parallel processes: one input file each.
     static int calls = 0;
     const std::string inputFile = testing::TempDir() + "/clinic-cli-input-" +
                                   std::to_string(getpid()) + "-" + std::to_string(++calls);
     std::ofstream(inputFile) << input;
     const std::string command =
-        env + " " + std::string(CLINIC_BINARY) + " " + args + " < " + inputFile + " 2>&1";
+        env + " " + program + " " + args + " < " + inputFile + " 2>&1";
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -100,6 +103,15 @@ TEST(Cli, ScriptFromStandardInputAndBadLine) {
     Result bad = run("--headless --script -", "wait 0.5\n\nfly away\n");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.out.find("line 3"), std::string::npos) << bad.out;
+
+    // A fault met while running: the lines written before it come before its message (the
+    // lines leave in blocks, but the message flushes them first).
+    Result late = run("--headless --script -", "wait 0.5\ndump\nscreenshot /nonexistent/x.png\n");
+    EXPECT_EQ(late.status, 2);
+    const auto dump = late.out.find("\"ev\":\"dump\""), fault = late.out.find("line 3: cannot write");
+    ASSERT_NE(dump, std::string::npos) << late.out.substr(0, 400);
+    ASSERT_NE(fault, std::string::npos) << late.out.substr(0, 400);
+    EXPECT_LT(dump, fault) << late.out.substr(0, 400);
 }
 
 // Numbers and bytes from outside end as a result or as one refusal naming the line, never
@@ -121,6 +133,44 @@ TEST(Cli, ScriptsWithOddNumbersAndBytes) {
         EXPECT_EQ(r.status, c.status) << c.script << r.out.substr(0, 400);
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.script << r.out.substr(0, 400);
     }
+}
+
+// The libraries the dynamic loader brought in, as LD_DEBUG=files tells them.
+bool loaded(const Result& r, const std::string& library) {
+    return r.out.find("file=" + library) != std::string::npos;
+}
+
+// SDL and what it brings are the window's alone: a headless run never loads them, the window
+// loads them with its module, and a program without its module says which file is missing.
+TEST(Cli, WindowLibrariesLoadOnlyWithTheWindow) {
+    const Result headless = run("--headless --script -", "wait 0.5\n", "LD_DEBUG=files");
+    EXPECT_EQ(headless.status, 0) << headless.out.substr(0, 400);
+    EXPECT_TRUE(loaded(headless, "libpng")) << headless.out.substr(0, 400);
+    EXPECT_FALSE(loaded(headless, "libSDL2")) << headless.out;
+#ifdef CLINIC_WINDOW_MODULE
+    const std::string empty = testing::TempDir() + "/clinic-cli-empty.script";
+    std::ofstream{empty};
+    const Result window = run("--replay " + empty, "",
+                              "LD_DEBUG=files SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(window.status, 0) << window.out.substr(0, 4000);
+    EXPECT_TRUE(loaded(window, "libSDL2")) << window.out.substr(0, 400);
+    EXPECT_TRUE(loaded(window, CLINIC_WINDOW_MODULE)) << window.out.substr(0, 400);
+
+    // The same program alone in a folder of its own.
+    namespace fs = std::filesystem;
+    const fs::path alone = fs::path(testing::TempDir()) / ("clinic-alone-" + std::to_string(getpid()));
+    fs::create_directories(alone);
+    std::error_code linkFailed;
+    fs::create_hard_link(CLINIC_BINARY, alone / "clinic", linkFailed);
+    if (linkFailed) fs::copy_file(CLINIC_BINARY, alone / "clinic", fs::copy_options::overwrite_existing);
+    const std::string missing = (alone / fs::path(CLINIC_WINDOW_MODULE).filename()).string();
+    for (const char* args : {"", "--autoplay"}) {
+        const Result r = run(args, "", "", (alone / "clinic").string());
+        EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
+        EXPECT_EQ(r.out.rfind("clinic: the window cannot start: " + missing + ": ", 0), 0u) << r.out;
+    }
+    fs::remove_all(alone);
+#endif
 }
 
 TEST(Cli, CheckAssetsListsWhatIsMissing) {

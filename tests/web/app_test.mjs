@@ -1,9 +1,10 @@
 // The page as a tablet app in a real chromium: node app_test.mjs CASE SITE CLINIC. The
 // splash and progress before the game, the packages arriving while the first scenes play,
-// the service worker (offline, a new build), installability, the page's parameters, the
-// touch hardening and the picture for a tablet held sideways. Each case starts its own
-// server and browser; the native program CLINIC says where the game's buttons are.
-import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+// the compiled program kept by the browser, the service worker (offline, a new build),
+// installability, the page's parameters, the touch hardening and the picture for a tablet
+// held sideways. Each case starts its own server and browser; the native program CLINIC
+// says where the game's buttons are.
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -23,6 +24,15 @@ function expect(condition, message) {
 }
 
 const later = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The bytes of the files in `dir` and below (0 when it is not there).
+function folderBytes(dir) {
+  if (!existsSync(dir)) return 0;
+  return readdirSync(dir, { withFileTypes: true }).reduce((n, e) =>
+    n + (e.isDirectory() ? folderBytes(join(dir, e.name)) : statSync(join(dir, e.name)).size), 0);
+}
+// Far more than the code cache's own index: the tour's optimised functions.
+const kCompiledBytes = 256 * 1024;
 
 // Evaluates the (async) `fn` in the page until it gives something true.
 async function until(page, fn, arg, what) {
@@ -160,6 +170,28 @@ const cases = {
     const told = run.lines.concat(run.told).filter((l) => /cannot fetch .*again in/.test(l));
     expect(told.length >= 3, `the console told ${told.length} failed downloads: ${told.join('; ')}`);
     expect(missingFiles(run).length === 0, 'files missing: ' + missingFiles(run).join('; '));
+  },
+
+  // The browser keeps the program's compiled code for the next visit (its code cache), which
+  // it does only for a response it fetched itself, never for one the page made up. V8 writes
+  // it once its optimised code has been quiet for a while; the switch asks for it at once.
+  async 'code-cache'(browser, url, { root }) {
+    const kept = await serve([site], 0, { cacheControl: (f) => (/\.[0-9a-f]{12}\./.test(f) ? 'max-age=31536000, immutable' : 'no-cache') });
+    const profile = join(root, 'profile');
+    const context = await launchPersistent(profile, ['--js-flags=--wasm-caching-timeout-ms=0']);
+    try {
+      const run = await openPage(null, kept.url + '?autoplay&headless', { page: await context.newPage() });
+      expect(run.lines.some((l) => l.includes('"autoplay-done"')), 'the tour did not end');
+      const wasmCache = join(profile, 'Default', 'Code Cache', 'wasm');
+      let bytes = 0;
+      for (const end = Date.now() + kRealTimeout; bytes < kCompiledBytes && Date.now() < end; await later(500)) {
+        bytes = folderBytes(wasmCache);
+      }
+      expect(bytes >= kCompiledBytes, `the browser kept ${bytes} bytes of compiled code, not the program's`);
+    } finally {
+      await context.close();
+      await kept.close();
+    }
   },
 
   // After one visit from a sub-folder of the host, the game reloads with no server at all

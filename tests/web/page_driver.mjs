@@ -51,9 +51,10 @@ export function serve(roots, port = 0, { cacheControl = () => 'no-store', gzip =
 }
 
 // Headless chromium with WebGL on SwiftShader; no sandbox only when running as root.
-function chromiumOptions() {
+// `extra`: switches of the caller's own.
+function chromiumOptions(extra = []) {
   // CLINIC_CHROMIUM_FLAGS: extra switches for measuring (e.g. "--js-flags=--no-liftoff").
-  const args = [...(process.env.CLINIC_CHROMIUM_FLAGS ? process.env.CLINIC_CHROMIUM_FLAGS.split(' ') : []), '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
+  const args = [...(process.env.CLINIC_CHROMIUM_FLAGS ? process.env.CLINIC_CHROMIUM_FLAGS.split(' ') : []), ...extra, '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return { executablePath: process.env.CLINIC_CHROMIUM || '/usr/bin/chromium', headless: true, args };
 }
@@ -62,9 +63,10 @@ export function launch() {
   return chromium.launch(chromiumOptions());
 }
 
-// The same browser with a profile kept in `userDataDir` (not incognito); resolves to its context.
-export function launchPersistent(userDataDir) {
-  return chromium.launchPersistentContext(userDataDir, chromiumOptions());
+// The same browser with a profile kept in `userDataDir` (not incognito), with the switches
+// `extra` besides; resolves to its context.
+export function launchPersistent(userDataDir, extra = []) {
+  return chromium.launchPersistentContext(userDataDir, chromiumOptions(extra));
 }
 
 // Opens `query` on the site and collects the console lines; resolves once the page says

@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/core/argb.hpp"
 #include "engine/sdl/sdl_window.hpp"
@@ -79,6 +81,66 @@ TEST_P(PartialPresent, TheScreenShowsEachNewFrameWhole) {
         const std::vector<std::uint32_t> whole = rgb(window.screenshot());
         ASSERT_FALSE(whole.empty());
         EXPECT_TRUE(xtest::eventually(3, [&] { return x.pixels(id) == whole; }));
+    }
+}
+
+// Many frames in a row each go up as their boxes alone, with no whole frame between them to
+// hide a box put up wrong, out of place or not at all; then a resize puts the frame between
+// bars (off the window's corner) and more frames go up in boxes from there.
+TEST_P(PartialPresent, BoxesPutUpInARowAddUpToTheFrameWhole) {
+    xtest::XSession x(800, 600);
+    ASSERT_TRUE(x.ok()) << "Xvfb and evilwm are needed (scripts/deps.sh installs them)";
+    setenv("DISPLAY", x.display().c_str(), 1);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, GetParam().c_str());
+    engine::SdlWindow window;
+    ASSERT_TRUE(window.open("Boxes in a row", kFrame, kFrame));
+    const std::string id = x.findWindow("Boxes in a row", 10);
+    ASSERT_FALSE(id.empty());
+
+    // The red square walks down and right, the green one left, a few pixels a frame.
+    auto walk = [](int step) {
+        const float t = float(step);
+        return frame(Rect(5 + 7 * t, 12 + 5 * t, 30, 30), Rect(170 - 6 * t, 150 - 2 * t, 20, 20));
+    };
+    auto playFrom = [&](int first, int last) {
+        for (int step = first; step <= last; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            DrawList list = walk(step);
+            window.present(list);
+            if (step > first) {
+                EXPECT_LT(window.lastRepaintShare(), 0.5) << "a few boxes, not the whole frame";
+            }
+            window.pumpEvents();
+        }
+        DrawList again = walk(last);
+        window.present(again);
+        EXPECT_EQ(window.lastRepaintShare(), 0) << "the same frame again paints nothing";
+    };
+    auto screenShowsTheFrameWhole = [&] {
+        // Read from the screen first: the read-back draws the frame whole into the back buffer.
+        std::vector<std::uint32_t> shown;
+        xtest::eventually(1, [&] { return !(shown = x.pixels(id)).empty(); });
+        const std::vector<std::uint32_t> whole = rgb(window.screenshot());
+        ASSERT_FALSE(whole.empty());
+        ASSERT_EQ(shown.size(), whole.size());
+        EXPECT_TRUE(shown == whole);
+    };
+
+    playFrom(0, 12);
+    {
+        SCOPED_TRACE("after thirteen frames");
+        screenShowsTheFrameWhole();
+    }
+    x.xdotool({"windowsize", id, "260", "230"});
+    ASSERT_TRUE(xtest::eventually(5, [&] {
+        window.pumpEvents();
+        return window.pixelSize().width == 260 && window.pixelSize().height == 230;
+    }));
+    ASSERT_GT(window.viewport().origin.x, 0) << "the frame sits between bars";
+    playFrom(13, 20);
+    {
+        SCOPED_TRACE("after the resize and eight more frames");
+        screenShowsTheFrameWhole();
     }
 }
 
