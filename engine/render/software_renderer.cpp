@@ -10,6 +10,7 @@
 
 #include "engine/core/argb.hpp"
 #include "engine/render/row_mix.hpp"
+#include "engine/render/turned_rows.hpp"
 #include "engine/render/scaled_rows.hpp"
 
 namespace engine {
@@ -44,6 +45,7 @@ struct Source {
     PixmanImage plain, mapped;
     pixman_repeat_t repeat = PIXMAN_REPEAT_NONE;
     pixman_filter_t filter = PIXMAN_FILTER_NEAREST;
+    std::unique_ptr<turned::BorderedTexels> bordered;  // made when first drawn turned
 
     Source(const std::uint32_t* bits, int width, int height, int strideWords)
         : bits(bits),
@@ -58,6 +60,10 @@ struct Source {
     void set(pixman_repeat_t r, pixman_filter_t f) {
         if (r != repeat) pixman_image_set_repeat(mapped.get(), repeat = r);
         if (f != filter) pixman_image_set_filter(mapped.get(), filter = f, nullptr, 0);
+    }
+    const turned::BorderedTexels& borderedTexels() {
+        if (!bordered) bordered = std::make_unique<turned::BorderedTexels>(bits, width, height, strideWords);
+        return *bordered;
     }
 };
 
@@ -257,104 +263,12 @@ void readRows(const RowsAhead& m, const PixelRect& r, std::uint32_t* out, int st
 
 // A turned picture sampled bilinearly: pixman's general path fetches every pixel's four
 // texels through function calls and floating setup, over the whole box of the quad (half of
-// it beyond the picture at 45 degrees), at several times the cost of the blend. Such pixels
-// are worked out here a band at a time, each row only where the picture reaches, then
-// composited one texel a pixel as above. Each pixel mixes the same four texels with the same
-// 7-bit weights and truncation as pixman (its sum of weighted texels shifted down by 14),
-// clear beyond the picture's edges as pixman's NONE repeat, so the pixels are the very same.
-struct SamplesAhead {
-    const Source* src = nullptr;  // null: not such a quad
+// it beyond the picture at 45 degrees), then blends them in a second pass, at several times
+// the cost of the blend. Such quads are drawn by turned_rows.hpp instead, the same pixels.
+struct TurnedAhead {
+    const turned::BorderedTexels* texels = nullptr;  // null: not such a quad
     pixman_transform_t transform;
 };
-
-bool samplesTurned(const pixman_transform_t& t, const Source& src, SamplesAhead& out) {
-    // 16.16 places must hold every texel index the steps reach.
-    if (src.width >= (1 << 14) || src.height >= (1 << 14)) return false;
-    out.src = &src;
-    out.transform = t;
-    return true;
-}
-
-// The texel at (ix, iy), clear beyond the picture.
-inline std::uint32_t texelAt(const Source& s, int ix, int iy) {
-    if (ix < 0 || iy < 0 || ix >= s.width || iy >= s.height) return 0;
-    return s.bits[std::size_t(iy) * s.strideWords + std::size_t(ix)];
-}
-
-// One pixel's sample at texel place (fx, fy) (16.16, half a texel already taken off).
-inline std::uint32_t bilinearAt(const Source& s, pixman_fixed_t fx, pixman_fixed_t fy) {
-    const int ix = fx >> 16, iy = fy >> 16, wx = (fx >> 9) & 127, wy = (fy >> 9) & 127;
-    const bool inside = ix >= 0 && iy >= 0 && ix + 1 < s.width && iy + 1 < s.height;
-    std::uint32_t t[4];
-    if (inside) {
-        const std::uint32_t* top = s.bits + std::size_t(iy) * s.strideWords + ix;
-        t[0] = top[0], t[1] = top[1], t[2] = top[s.strideWords], t[3] = top[s.strideWords + 1];
-    } else {
-        t[0] = texelAt(s, ix, iy), t[1] = texelAt(s, ix + 1, iy);
-        t[2] = texelAt(s, ix, iy + 1), t[3] = texelAt(s, ix + 1, iy + 1);
-    }
-    return rowmix::mixFour(t, t + 2, wx, wy);
-}
-
-// The steps i in [0, n) at which f + i * df lies in [lo, hi] (16.16 places).
-struct Steps {
-    int from = 0, to = 0;
-};
-Steps stepsWithin(std::int64_t lo, std::int64_t hi, std::int64_t f, std::int64_t df, int n) {
-    if (df == 0) return f >= lo && f <= hi ? Steps{0, n} : Steps{0, 0};
-    const auto ceilDiv = [](std::int64_t a, std::int64_t b) {  // b > 0
-        return a >= 0 ? (a + b - 1) / b : -((-a) / b);
-    };
-    const auto floorDiv = [](std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
-    std::int64_t a, b;  // the first step in, the last step in
-    if (df > 0) {
-        a = ceilDiv(lo - f, df), b = floorDiv(hi - f, df);
-    } else {
-        a = ceilDiv(f - hi, -df), b = floorDiv(f - lo, -df);
-    }
-    const int from = int(std::clamp<std::int64_t>(a, 0, n)), to = int(std::clamp<std::int64_t>(b + 1, 0, n));
-    return from < to ? Steps{from, to} : Steps{0, 0};
-}
-
-Steps meet(Steps a, Steps b) {
-    const Steps m{std::max(a.from, b.from), std::min(a.to, b.to)};
-    return m.from < m.to ? m : Steps{0, 0};
-}
-
-// A turned row: pixels whose four texels all lie beyond the picture are clear, those whose
-// four lie inside it read them straight, the few on its edges through texelAt.
-void sampleTurnedRow(const Source& s, pixman_fixed_t fx, pixman_fixed_t fy, pixman_fixed_t ux,
-                     pixman_fixed_t uy, int n, std::uint32_t* out) {
-    constexpr std::int64_t one = pixman_fixed_1;
-    // Some texel inside: ix in [-1, w - 1]; all four inside: ix in [0, w - 2] (and so for y).
-    const Steps some = meet(stepsWithin(-one, std::int64_t(s.width) * one - 1, fx, ux, n),
-                            stepsWithin(-one, std::int64_t(s.height) * one - 1, fy, uy, n));
-    Steps all = meet(stepsWithin(0, (std::int64_t(s.width) - 1) * one - 1, fx, ux, n),
-                     stepsWithin(0, (std::int64_t(s.height) - 1) * one - 1, fy, uy, n));
-    if (all.from >= all.to) all = {some.from, some.from};
-    std::fill(out, out + some.from, 0u);
-    std::fill(out + std::max(some.to, some.from), out + n, 0u);
-    int i = some.from;
-    for (; i < all.from; ++i) out[i] = bilinearAt(s, fx + i * ux, fy + i * uy);
-    for (; i < all.to; ++i) {
-        const pixman_fixed_t x = fx + i * ux, y = fy + i * uy;
-        const std::uint32_t* top = s.bits + std::size_t(y >> 16) * s.strideWords + (x >> 16);
-        out[i] = rowmix::mixFour(top, top + s.strideWords, (x >> 9) & 127, (y >> 9) & 127);
-    }
-    for (; i < some.to; ++i) out[i] = bilinearAt(s, fx + i * ux, fy + i * uy);
-}
-
-// The pixels of r as pixman samples a turned picture bilinearly, into `out` (rows `stride`
-// words apart).
-void sampleRows(const SamplesAhead& m, const PixelRect& r, std::uint32_t* out, int stride) {
-    const pixman_fixed_t half = pixman_fixed_1 / 2;
-    const pixman_fixed_t ux = m.transform.matrix[0][0], uy = m.transform.matrix[1][0];
-    for (int y = r.y0; y < r.y1; ++y, out += stride) {
-        pixman_vector_t v = {{pixman_int_to_fixed(r.x0) + half, pixman_int_to_fixed(y) + half, pixman_fixed_1}};
-        pixman_transform_point_3d(&m.transform, &v);
-        sampleTurnedRow(*m.src, v.vector[0] - half, v.vector[1] - half, ux, uy, r.x1 - r.x0, out);
-    }
-}
 
 // Any other picture only scaled, or mirrored: pixman's scaled paths mix four texels a pixel
 // (see scaled_rows.hpp). Drawn here row by row, put over or added straight onto the target
@@ -378,14 +292,14 @@ bool onlyScaled(const pixman_transform_t& t, bool smooth, const Source& src, Sca
 }
 
 // Where a composite reads its source: untransformed at an offset (source pixel = target
-// pixel + (dx, dy)) over `area`, through the source's transform, or from rows mixed or
-// samples worked out ahead.
+// pixel + (dx, dy)) over `area`, through the source's transform, from rows mixed ahead, or
+// drawn by the renderer's own scaled or turned rows.
 struct Placement {
     pixman_image_t* image = nullptr;
     int dx = 0, dy = 0;
     PixelRect area;
     RowsAhead rows;
-    SamplesAhead samples;
+    TurnedAhead turned;
     ScaledAhead scaled;
 };
 
@@ -408,13 +322,16 @@ bool place(Source& src, const TexelMap& map, const PixelRect& texels, bool solid
     if (!pixman_transform_from_pixman_f_transform(&transform, &map.f)) return false;
     // A solid colour keeps its hard edges; a picture drawn centre on centre is read as is.
     const bool smooth = sampling == Sampling::Bilinear && !solid && !map.alignedToPixels();
+    if (smooth && turned && turned::BorderedTexels::fits(src.width, src.height)) {
+        out.turned = {&src.borderedTexels(), transform};
+        return true;
+    }
     src.set(turned ? PIXMAN_REPEAT_NONE : PIXMAN_REPEAT_PAD,
             smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST);
     pixman_image_set_transform(src.mapped.get(), &transform);
     out.image = src.mapped.get();
     if (!turned && !readsRowsOnly(transform, smooth, out.area, src, out.rows))
         onlyScaled(transform, smooth, src, out.scaled);
-    if (smooth && turned) samplesTurned(transform, src, out.samples);
     return true;
 }
 
@@ -530,20 +447,24 @@ void SoftwareRenderer::Compositor::draw(const DrawQuad& q, const Affine& worldTo
     for (const PixelRect& clipBox : clipBoxes(q.clip)) {
         const PixelRect r = meet(at.area, clipBox);
         if (r.empty()) continue;
+        if (at.turned.texels) {
+            const turned::Blend blend{q.additive, q.tint.r != 255 || q.tint.g != 255 || q.tint.b != 255,
+                                      q.tint.a, tintPixel};
+            turned::draw(*at.turned.texels, at.turned.transform, blend, {r.x0, r.y0, r.x1, r.y1},
+                         {targetPixels, whole.x1, whole.y1});
+            continue;
+        }
         if (at.scaled.src) {
             drawScaled(q, at.scaled, r);
             continue;
         }
-        if (!at.rows.src && !at.samples.src) {
+        if (!at.rows.src) {
             composite(q, at.image, r.x0 + at.dx, r.y0 + at.dy, r);
             continue;
         }
         for (int y = r.y0; y < r.y1; y += kBandRows) {
             const PixelRect rows{r.x0, y, r.x1, std::min(r.y1, y + kBandRows)};
-            if (at.rows.src)
-                readRows(at.rows, rows, bandPixels.data(), whole.x1);
-            else
-                sampleRows(at.samples, rows, bandPixels.data(), whole.x1);
+            readRows(at.rows, rows, bandPixels.data(), whole.x1);
             composite(q, band.get(), 0, 0, rows);
         }
     }

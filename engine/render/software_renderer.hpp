@@ -5,7 +5,8 @@
 // bilinearly or nearest, blended normally or additively; a picture drawn one texel a pixel
 // across and squashed only down has its rows read a band ahead, then composited one texel a
 // pixel (the same pixels, at memory speed); any other picture only scaled is drawn row by row
-// by the renderer itself (scaled_rows.hpp), pixman's pixels again. Nothing is allocated per frame:
+// by the renderer itself (scaled_rows.hpp), a turned picture sampled bilinearly straight onto
+// the target (turned_rows.hpp), pixman's pixels again. Nothing is allocated per frame:
 // pixman's view of each picture is kept with the picture, the target is reused.
 #pragma once
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/argb.hpp"
 #include "engine/render/software_renderer.hpp"
@@ -26,13 +27,19 @@ struct Case {
     Color tint = kWhite;
     bool additive = false;
     int texels = 37;  // the picture's side
+    int margin = 0;   // texels of a larger picture all round the one shown (an atlas region)
+    bool clipped = false;  // drawn through two clip boxes
 };
+
+// The clip boxes of a clipped case, in pixels from the top left (whole pixels, so that the
+// renderer's boxes are these).
+constexpr int kClips[][4] = {{30, 20, 95, 71}, {101, 64, 150, 130}};
 
 // The quad: the picture's centre at the frame's, turned and scaled about it.
 DrawQuad quadOf(const Case& c, const Image& picture) {
     DrawQuad q;
     q.image = &picture;
-    q.source = Rect(0, 0, float(c.texels), float(c.texels));
+    q.source = Rect(float(c.margin), float(c.margin), float(c.texels), float(c.texels));
     const float side = float(c.texels) * c.scale;
     q.size = {side, side};
     q.transform = Affine::translation({kWidth / 2.f, kHeight / 2.f}) * Affine::rotation(c.degrees) *
@@ -47,7 +54,7 @@ DrawQuad quadOf(const Case& c, const Image& picture) {
 // (design points are pixels, y up), bilinear, NONE at the edges; a tint as the renderer
 // applies it (what it covers taken away by its opacity, its colours added through a
 // per-channel mask).
-Image drawnByPixman(const Case& c, const DrawQuad& q, Image picture, Image under) {
+Image drawnByPixman(const Case& c, const DrawQuad& q, const Image& picture, Image under) {
     const Affine toPixel = Affine{1, 0, 0, -1, 0, float(kHeight)} * q.transform;
     const pixman_f_transform local{{{toPixel.a, toPixel.c, toPixel.tx}, {toPixel.b, toPixel.d, toPixel.ty}, {0, 0, 1}}};
     pixman_f_transform toLocal, f;
@@ -60,7 +67,9 @@ Image drawnByPixman(const Case& c, const DrawQuad& q, Image picture, Image under
     pixman_f_transform_multiply(&f, &toTexel, &toLocal);
     pixman_transform_t t;
     EXPECT_TRUE(pixman_transform_from_pixman_f_transform(&t, &f));
-    const PixmanImage src = wrapPixels(picture.argb.data(), picture.width, picture.height),
+    // The region shown alone: its texels, read in place.
+    auto* region = const_cast<std::uint32_t*>(picture.argb.data()) + c.margin * picture.width + c.margin;
+    const PixmanImage src(pixman_image_create_bits(PIXMAN_a8r8g8b8, c.texels, c.texels, region, picture.width * 4)),
                   dst = wrapPixels(under.argb.data(), kWidth, kHeight);
     pixman_image_set_transform(src.get(), &t);
     pixman_image_set_filter(src.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
@@ -76,8 +85,15 @@ Image drawnByPixman(const Case& c, const DrawQuad& q, Image picture, Image under
     const auto first = [](float edge, int limit) { return std::clamp(int(std::ceil(edge - 0.5f)), 0, limit); };
     const int x0 = first(box.minX(), kWidth), x1 = first(box.maxX(), kWidth);
     const int y0 = first(box.minY(), kHeight), y1 = first(box.maxY(), kHeight);
+    // Each clip box on its own, from its first pixel, as a clipped composite goes.
     const auto composite = [&](pixman_op_t op, pixman_image_t* mask) {
-        pixman_image_composite32(op, src.get(), mask, dst.get(), x0, y0, 0, 0, x0, y0, x1 - x0, y1 - y0);
+        const auto over = [&](int bx0, int by0, int bx1, int by1) {
+            const int cx0 = std::max(x0, bx0), cy0 = std::max(y0, by0), cx1 = std::min(x1, bx1), cy1 = std::min(y1, by1);
+            if (cx0 < cx1 && cy0 < cy1)
+                pixman_image_composite32(op, src.get(), mask, dst.get(), cx0, cy0, 0, 0, cx0, cy0, cx1 - cx0, cy1 - cy0);
+        };
+        if (!c.clipped) return over(0, 0, kWidth, kHeight);
+        for (const auto& b : kClips) over(b[0], b[1], b[2], b[3]);
     };
     const bool tinted = c.tint.r != 255 || c.tint.g != 255 || c.tint.b != 255;
     if (!tinted) {
@@ -105,17 +121,26 @@ TEST(SoftwareRendererTurned, TurnedPicturesAreDrawnExactlyAsPixmanDrawsThem) {
         {"tinted", 120, 2, false, {90, 200, 255, 255}},
         {"larger than the frame", 33, 6},
         {"one texel", 40, 9, false, kWhite, false, 1},
+        {"a region of a larger picture", 50, 1.7f, false, kWhite, false, 29, 6},
+        {"through two clip boxes, tinted", 35, 2.2f, false, {180, 255, 90, 255}, false, 37, 0, true},
+        {"a particle from an atlas, clipped", 20, 1.4f, false, {250, 160, 90, 140}, true, 16, 3, true},
     };
     const Image under = noise(kWidth, kHeight, 1, true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Image picture = noise(c.texels, c.texels, 2);
+        const Image picture = noise(c.texels + 2 * c.margin, c.texels + 2 * c.margin, 2);
         DrawList list;
         DrawQuad back;
         back.image = &under;
         back.source = Rect(0, 0, kWidth, kHeight);
         back.size = {kWidth, kHeight};
         list.add(back);
+        if (c.clipped) {
+            std::vector<Rect> boxes;  // world points, y up
+            for (const auto& b : kClips)
+                boxes.push_back(Rect(float(b[0]), float(kHeight - b[3]), float(b[2] - b[0]), float(b[3] - b[1])));
+            list.pushClip(boxes);
+        }
         const DrawQuad q = quadOf(c, picture);
         list.add(q);
         SoftwareRenderer renderer(kWidth, kHeight, {kWidth, kHeight});
