@@ -70,7 +70,7 @@ TEST(ScaledRows, EveryKernelDrawsPixmansPixels) {
                 pixman_vector_t first{{pixman_fixed_1 / 2, pixman_fixed_1 / 2, pixman_fixed_1}};
                 pixman_transform_point_3d(&t, &first);
                 const pixman_fixed_t back = smooth ? pixman_fixed_1 / 2 : pixman_fixed_e;
-                for (const auto [op, opacity] : kBlends) {
+                for (const auto& [op, opacity] : kBlends) {
                     Image expected = noise(width, kRows, 9);
                     const Image under = expected;
                     std::uint32_t fade = packArgb(opacity, opacity, opacity, opacity);

@@ -749,7 +749,9 @@ TEST_P(DrawingPaths, ACutPictureDrawsWhereTheWholeOneDid) {
             SCOPED_TRACE(step ? "repainted where the marker moved" : "the first frame");
             ASSERT_EQ(shots[0][step].argb.size(), shots[1][step].argb.size());
             const auto [differ, worst] = difference(shots[0][step], shots[1][step]);
-            if (!GetParam()) EXPECT_EQ(differ, 0) << "worst by " << worst;
+            if (!GetParam()) {
+                EXPECT_EQ(differ, 0) << "worst by " << worst;
+            }
             EXPECT_LE(unexplained(shots[0][step], shots[1][step], kRampStep), GetParam() ? kCornerPixels : 0)
                 << differ << " differ, worst by " << worst;
             // And what the headless renderer draws of the whole picture: a reference that
