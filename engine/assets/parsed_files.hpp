@@ -1,8 +1,11 @@
 // Asset files parsed once and shared: the parsed form of a file is kept with the text it
 // came from, so building a scene again parses nothing, and every node made from the file
 // shares one immutable object. The file is still read each time (a few microseconds): a
-// file written anew, as tests do, is parsed anew, and a file that went missing is told.
-// A text that does not parse is kept as such too, so its fault is not told again.
+// file written anew, as tests do, is parsed anew, and a file that went missing is told;
+// unless the asset files are fixed (the page's, where each read is several calls into the
+// browser's file system), when a file read once is not read again. A text that does not
+// parse is kept as such too, so its fault is not told again. A missing file is never kept:
+// it is looked for again next time (on the page, its package may have arrived since).
 #pragma once
 
 #include <memory>
@@ -22,6 +25,8 @@ public:
     // the file is missing or does not parse.
     template <class Parse>
     std::shared_ptr<const T> load(const std::string& name, Parse parse) {
+        if (assetFilesFixed())
+            if (const auto known = entries_.find(name); known != entries_.end()) return known->second.parsed;
         std::optional<std::string> text = readAssetFile(name);
         if (!text) return nullptr;
         Entry& entry = entries_[name];
