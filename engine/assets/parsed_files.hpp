@@ -25,11 +25,12 @@ public:
     // the file is missing or does not parse.
     template <class Parse>
     std::shared_ptr<const T> load(const std::string& name, Parse parse) {
+        const std::string key = assetDir() + '/' + name;  // the same name in another folder is another file
         if (assetFilesFixed())
-            if (const auto known = entries_.find(name); known != entries_.end()) return known->second.parsed;
+            if (const auto known = entries_.find(key); known != entries_.end()) return known->second.parsed;
         std::optional<std::string> text = readAssetFile(name);
         if (!text) return nullptr;
-        Entry& entry = entries_[name];
+        Entry& entry = entries_[key];
         if (!entry.read || entry.text != *text) {
             std::optional<T> parsed = parse(std::string_view(*text), name);
             entry.parsed = parsed ? std::make_shared<const T>(std::move(*parsed)) : nullptr;
@@ -45,7 +46,7 @@ private:
         std::string text;
         std::shared_ptr<const T> parsed;
     };
-    std::unordered_map<std::string, Entry> entries_;
+    std::unordered_map<std::string, Entry> entries_;  // by folder and name
 };
 
 }  // namespace engine

@@ -123,6 +123,15 @@ TEST_F(ParsedFilesTest, FixedFilesAreReadOnceAndAMissingOneIsLookedForAgain) {
     auto particles = ParticleSystem::create("fx.plist");
     ASSERT_NE(particles->config(), nullptr);
     EXPECT_EQ(particles->config()->speed, 5.f);
+
+    // The same name in another folder is another file.
+    const auto other = dir.path() / "other";
+    std::filesystem::create_directory(other);
+    std::ofstream(other / "fx.plist", std::ios::binary) << kOtherPlist;
+    setAssetDir(other.string());
+    particles = ParticleSystem::create("fx.plist");
+    ASSERT_NE(particles->config(), nullptr);
+    EXPECT_EQ(particles->config()->speed, 9.f);
 }
 
 TEST_F(ParsedFilesTest, PreloadedFilesAreNotParsedWhenAScenePlaysThem) {
