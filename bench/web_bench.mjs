@@ -14,12 +14,15 @@
 //   that draw, and the canvas's area repainted a second (in whole canvases), read off the
 //   WebGL calls themselves; with REF_SITE (e.g. an earlier build's site) side by side with it
 //     node bench/web_bench.mjs [BUILD] [RUNS] [REF_SITE] [--idle-only]
+// - with --tour-only, the headless tour's speed alone; with REF_SITE (and REF_CLINIC, that
+//   build's native program; default this build's) the reference's tour in the same runs
 import { execFileSync } from 'node:child_process';
 import { readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { serve, launch, openPage } from '../tests/web/page_driver.mjs';
 
 const idleOnly = process.argv.includes('--idle-only');
+const tourOnly = process.argv.includes('--tour-only');
 const [build = 'build', runsText = '5', refSite = ''] = process.argv.slice(2).filter((a) => !a.startsWith('--'));
 const runs = Number(runsText);
 const site = join(build, 'web');
@@ -32,9 +35,43 @@ const median = (xs) => {
 };
 const speedOf = (lines) => JSON.parse(lines.find((l) => l.includes('"autoplay-done"'))).speed;
 
-function nativeSpeed() {
-  const out = execFileSync(clinic, ['--headless', '--autoplay', '--seed', '1'], { maxBuffer: 1 << 28 });
+function nativeSpeed(program = clinic) {
+  const out = execFileSync(program, ['--headless', '--autoplay', '--seed', '1'], { maxBuffer: 1 << 28 });
   return speedOf(out.toString().split('\n'));
+}
+
+// The tour on a first visit, then loaded again in the same tab: [first, again].
+async function pageSpeeds(browser, url) {
+  const tourUrl = url + '?autoplay&headless&seed=1';
+  const tour = await openPage(browser, tourUrl);
+  const again = await openPage(browser, tourUrl, { page: tour.page });
+  await tour.page.close();
+  return [speedOf(tour.lines), speedOf(again.lines)];
+}
+
+function tourLine(label, native, first, again) {
+  const ofNative = (speeds) => (median(speeds) / median(native)).toFixed(2);
+  return `${label.padEnd(21)} wasm ${median(first).toFixed(0)}x real time on a first visit, ` +
+         `${median(again).toFixed(0)}x loaded again in the tab, native ${median(native).toFixed(0)}x: ` +
+         `${ofNative(first)} and ${ofNative(again)} of native (goal >= 0.8)`;
+}
+
+async function tourBench(browser) {
+  const builds = [{ label: 'headless tour speed', server: await serve([site]), program: clinic },
+                  ...(refSite ? [{ label: 'reference', server: await serve([refSite]),
+                                   program: process.env.REF_CLINIC || clinic }] : [])];
+  for (const b of builds) b.native = [], b.first = [], b.again = [];
+  for (let i = 0; i < runs; i++)
+    for (const b of builds) {
+      b.native.push(nativeSpeed(b.program));
+      const [first, again] = await pageSpeeds(browser, b.server.url);
+      b.first.push(first);
+      b.again.push(again);
+    }
+  for (const b of builds) {
+    await b.server.close();
+    console.log(tourLine(b.label, b.native, b.first, b.again));
+  }
 }
 
 function windowPairMs() {
@@ -145,9 +182,9 @@ async function idleBench(browser) {
   }
 }
 
-if (idleOnly) {
+if (idleOnly || tourOnly) {
   const browser = await launch();
-  await idleBench(browser);
+  await (idleOnly ? idleBench(browser) : tourBench(browser));
   await browser.close();
   console.log(`(${runs} interleaved runs, medians; chromium headless on SwiftShader)`);
   process.exit(0);
@@ -160,11 +197,9 @@ const moduleDecodes = [], browserDecodes = [];
 let pictures = 0, calls = null;
 for (let i = 0; i < runs; i++) {
   nativeSpeeds.push(nativeSpeed());
-  const tourUrl = server.url + '?autoplay&headless&seed=1';
-  const tour = await openPage(browser, tourUrl);
-  browserSpeeds.push(speedOf(tour.lines));
-  againSpeeds.push(speedOf((await openPage(browser, tourUrl, { page: tour.page })).lines));
-  await tour.page.close();
+  const [first, again] = await pageSpeeds(browser, server.url);
+  browserSpeeds.push(first);
+  againSpeeds.push(again);
 
   const menu = await openPage(browser, server.url, { waitDone: false });
   await menu.page.waitForFunction(() => window.clinicFirstFrame, null, { timeout: 30000 });
@@ -186,10 +221,7 @@ await idleBench(browser);
 await browser.close();
 await server.close();
 
-const ofNative = (speeds) => (median(speeds) / median(nativeSpeeds)).toFixed(2);
-console.log(`headless tour speed   wasm ${median(browserSpeeds).toFixed(0)}x real time on a first visit, ` +
-            `${median(againSpeeds).toFixed(0)}x loaded again in the tab, native ${median(nativeSpeeds).toFixed(0)}x: ` +
-            `${ofNative(browserSpeeds)} and ${ofNative(againSpeeds)} of native (goal >= 0.8)`);
+console.log(tourLine('headless tour speed', nativeSpeeds, browserSpeeds, againSpeeds));
 console.log(`load to first frame   ${median(firstFrames).toFixed(0)} ms (goal <= 1500)`);
 console.log(`busiest frame + blank WebGL ${median(webPairs).toFixed(1)} ms, SDL window ${median(windowPairs).toFixed(1)} ms per pair`);
 console.log(`WebGL draw calls      busiest frame ${calls.busiest} for ${calls.quads} quads; most a frame: ` +

@@ -2,9 +2,14 @@
 // files in their JSON form, skeletons as JSON; a screenshot is drawn on the page's canvas
 // (the page is the picture), where the last one stays when the run ends.
 // The game's files arrive in packages (see index.html): the page says whether a scene's are
-// all here.
+// all here. Once written they stay as they are, so a file parsed once is not read again.
+// The particle files and skeletons already here are parsed before the game starts, as the
+// desktop's are, so no scene build parses one during play; a later package's are parsed as
+// their first scene is built.
 #include <memory>
 
+#include "engine/assets/asset_files.hpp"
+#include "engine/assets/asset_preload.hpp"
 #include "engine/assets/format_readers.hpp"
 #include "engine/assets/scene_files.hpp"
 #include "engine/core/log.hpp"
@@ -20,6 +25,8 @@ void installAssetReaders() {
     engine::PictureCache::get().setLoader(std::make_shared<engine::StbPictureLoader>());
     engine::setFormatReaders({.particles = engine::readParticleJson, .skeleton = engine::readSkeleton});
     engine::setSceneFilesCheck(engine::pageHasSceneFiles);
+    engine::setAssetFilesFixed(true);  // written once, as their packages arrive
+    engine::preloadAssetFiles();
 }
 
 bool writeScreenshot(const engine::DrawList& list, engine::Size design, const std::string& file) {

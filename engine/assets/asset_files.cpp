@@ -21,6 +21,11 @@ std::string& overrideDir() {
     return dir;
 }
 
+bool& filesFixed() {
+    static bool fixed = false;
+    return fixed;
+}
+
 bool plainComponent(std::string_view part) {
     return !part.empty() && part != "." && part != "..";
 }
@@ -34,6 +39,10 @@ std::string assetDir() {
     if (const char* env = std::getenv("CLINIC_ASSETS"); env && *env) return env;
     return builtAssetDir();
 }
+
+void setAssetFilesFixed(bool fixed) { filesFixed() = fixed; }
+
+bool assetFilesFixed() { return filesFixed(); }
 
 std::string builtAssetDir() { return CLINIC_ASSET_DIR; }
 

@@ -18,6 +18,12 @@ void setAssetDir(std::string dir);
 // True for "a.png" or "sub/a.png"; false for "", "/a", "../a", "a/./b", "a//b", "a\\b".
 [[nodiscard]] bool isPlainAssetName(const std::string& name);
 
+// Whether the folder's files stay as they are while the program runs, as the page's do
+// (written once, as their packages arrive): then a file parsed once is taken by its name
+// without reading it again. Off by default: tests and designers write files anew.
+void setAssetFilesFixed(bool fixed);
+[[nodiscard]] bool assetFilesFixed();
+
 // Full path of the named asset, or "" (logged) when the name is refused.
 [[nodiscard]] std::string assetPath(const std::string& name);
 

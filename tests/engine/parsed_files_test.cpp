@@ -2,6 +2,7 @@
 // nothing; a file written anew is parsed anew; a bad file is parsed (and told) once.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -52,6 +53,7 @@ protected:
         parses = 0;
     }
     void TearDown() override {
+        setAssetFilesFixed(false);
         installNativeReaders();
         setAssetDir("");
         CoreTest::TearDown();
@@ -96,6 +98,40 @@ TEST_F(ParsedFilesTest, ABadFileIsParsedAndToldOnce) {
         for (const std::string& line : logged) told += line.find(k.file) != std::string::npos;
         EXPECT_EQ(told, 1);
     }
+}
+
+// Fixed files (the page's) are read once: a file gone since still gives its parsed form,
+// unread and untold; a file not there yet is looked for again, and read once it has come.
+TEST_F(ParsedFilesTest, FixedFilesAreReadOnceAndAMissingOneIsLookedForAgain) {
+    setAssetFilesFixed(true);
+    write("skel.atlas", "skel.png\nsize: 4, 4\n");
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.what);
+        parses = 0;
+        logged.clear();
+        (void)k.make();  // not there yet: told
+        EXPECT_EQ(parses, 0);
+        write(k.file, k.text);
+        (void)k.make();
+        EXPECT_EQ(parses, 1);
+        std::filesystem::remove(dir.file(k.file));
+        logged.clear();
+        (void)k.make();  // read from the parsed form alone
+        EXPECT_EQ(parses, 1);
+        EXPECT_TRUE(logged.empty()) << logged.front();
+    }
+    auto particles = ParticleSystem::create("fx.plist");
+    ASSERT_NE(particles->config(), nullptr);
+    EXPECT_EQ(particles->config()->speed, 5.f);
+
+    // The same name in another folder is another file.
+    const auto other = dir.path() / "other";
+    std::filesystem::create_directory(other);
+    std::ofstream(other / "fx.plist", std::ios::binary) << kOtherPlist;
+    setAssetDir(other.string());
+    particles = ParticleSystem::create("fx.plist");
+    ASSERT_NE(particles->config(), nullptr);
+    EXPECT_EQ(particles->config()->speed, 9.f);
 }
 
 TEST_F(ParsedFilesTest, PreloadedFilesAreNotParsedWhenAScenePlaysThem) {
