@@ -64,7 +64,8 @@ struct Row {
     int n, room;
     std::uint32_t* out;
 };
-// Draws a quad's rows, a batch at a time, so that what every row shares is set up once.
+// Draws a quad's rows, a batch at a time (never empty, all stepping alike: the same ux, uy),
+// so that what every row shares is set up once.
 using RowsDrawer = void (*)(const BorderedTexels&, std::span<const Row>, const Blend&);
 struct Kernel {
     const char* name;

@@ -119,13 +119,23 @@ constexpr int kStretch = 64;
 
 constexpr int kBorder = BorderedTexels::kBorder;
 
+// The steps of a batch's rows (all alike): to the eight pixels of a group, and on a group.
+struct Strides {
+    __m256i eachX, eachY, eightX, eightY;
+    CLINIC_AVX2_INLINE explicit Strides(const RowWalk& w) {
+        const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        eachX = _mm256_mullo_epi32(steps, _mm256_set1_epi32(w.ux)), eachY = _mm256_mullo_epi32(steps, _mm256_set1_epi32(w.uy));
+        eightX = _mm256_set1_epi32(int(8u * std::uint32_t(w.ux))), eightY = _mm256_set1_epi32(int(8u * std::uint32_t(w.uy)));
+    }
+};
+
 template <Mode mode, bool faded>
-CLINIC_AVX2_INLINE void row(const Texels& texels, const Factors& f, RowWalk w, int n, int room, std::uint32_t* out) {
+CLINIC_AVX2_INLINE void row(const Texels& texels, const Factors& f, const Strides& st, RowWalk w, int n, int room, std::uint32_t* out) {
     constexpr int border = kBorder;
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i x = _mm256_add_epi32(_mm256_set1_epi32(w.fx + border * pixman_fixed_1), _mm256_mullo_epi32(steps, _mm256_set1_epi32(w.ux)));
-    __m256i y = _mm256_add_epi32(_mm256_set1_epi32(w.fy + border * pixman_fixed_1), _mm256_mullo_epi32(steps, _mm256_set1_epi32(w.uy)));
-    const __m256i eightX = _mm256_set1_epi32(int(8u * std::uint32_t(w.ux))), eightY = _mm256_set1_epi32(int(8u * std::uint32_t(w.uy)));
+    __m256i x = _mm256_add_epi32(_mm256_set1_epi32(w.fx + border * pixman_fixed_1), st.eachX);
+    __m256i y = _mm256_add_epi32(_mm256_set1_epi32(w.fy + border * pixman_fixed_1), st.eachY);
+    const __m256i eightX = st.eightX, eightY = st.eightY;
     alignas(32) std::uint32_t at[kStretch];
     Eight samples[kStretch / 8];
     for (int from = 0; from < n; from += kStretch) {
@@ -175,7 +185,8 @@ template <Mode mode, bool faded>
 CLINIC_AVX2 void rows(const BorderedTexels& t, std::span<const Row> rows, const Blend& b) {
     const Factors f{_mm256_set1_epi16(b.opacity), _mm256_cvtepu8_epi16(_mm_set1_epi32(int(b.tint)))};
     const Texels texels{t.origin() - (t.stride() + 2) * kBorder, _mm256_set1_epi32(t.stride() << 16 | 2)};
-    for (const Row& r : rows) row<mode, faded>(texels, f, r.walk, r.n, r.room, r.out);
+    const Strides strides(rows[0].walk);
+    for (const Row& r : rows) row<mode, faded>(texels, f, strides, r.walk, r.n, r.room, r.out);
 }
 
 template <Mode mode>
