@@ -24,7 +24,7 @@ namespace {
 
 // One pixel at a time: row_mix's four-texel mixer (the processor's vector unit), then the
 // blend by the rule.
-void rowOneByOne(const BorderedTexels& t, RowWalk w, int n, int, const Blend& blend, std::uint32_t* out) {
+void rowOneByOne(const BorderedTexels& t, RowWalk w, int n, const Blend& blend, std::uint32_t* out) {
     std::uint32_t x = std::uint32_t(w.fx), y = std::uint32_t(w.fy);
     for (int i = 0; i < n; ++i, x += std::uint32_t(w.ux), y += std::uint32_t(w.uy)) {
         const std::int32_t sx = std::int32_t(x), sy = std::int32_t(y);
@@ -35,7 +35,11 @@ void rowOneByOne(const BorderedTexels& t, RowWalk w, int n, int, const Blend& bl
     }
 }
 
-constexpr Kernel kOneByOne{"one pixel at a time", rowOneByOne};
+void rowsOneByOne(const BorderedTexels& t, std::span<const Row> rows, const Blend& blend) {
+    for (const Row& r : rows) rowOneByOne(t, r.walk, r.n, blend, r.out);
+}
+
+constexpr Kernel kOneByOne{"one pixel at a time", rowsOneByOne};
 
 // The steps i in [0, n) of a row whose four texels are not all beyond the picture: f + i df
 // inside [lo, hi] on both axes (16.16), for ix in [-1, width - 1] and iy likewise. Worked out
@@ -111,15 +115,20 @@ void draw(const BorderedTexels& texels, const pixman_transform_t& toTexel, const
     const int n = area.x1 - area.x0;
     const Reach reach(texels, ux, uy, n);
     const std::ptrdiff_t words = std::ptrdiff_t(target.stride) * target.height;
+    // The rows gathered a batch at a time and handed to the kernel together.
+    constexpr int kBatch = 64;
+    Row batch[kBatch];
+    int count = 0;
     for (int y = area.y0; y < area.y1; ++y, fx += downX, fy += downY) {
         const Steps s = reach.of(std::int32_t(fx), std::int32_t(fy));
         if (s.from >= s.to) continue;
         const RowWalk walk{std::int32_t(fx + std::uint32_t(s.from) * std::uint32_t(ux)),
                            std::int32_t(fy + std::uint32_t(s.from) * std::uint32_t(uy)), ux, uy};
         const std::ptrdiff_t at = std::ptrdiff_t(y) * target.stride + area.x0 + s.from;
-        kernel.row(texels, walk, s.to - s.from, int(std::min<std::ptrdiff_t>(words - at, 1 << 30)), blend,
-                   target.pixels + at);
+        batch[count++] = {walk, s.to - s.from, int(std::min<std::ptrdiff_t>(words - at, 1 << 30)), target.pixels + at};
+        if (count == kBatch) kernel.rows(texels, {batch, std::size_t(count)}, blend), count = 0;
     }
+    if (count > 0) kernel.rows(texels, {batch, std::size_t(count)}, blend);
 }
 
 }  // namespace engine::turned

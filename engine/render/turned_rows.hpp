@@ -56,13 +56,20 @@ struct RowWalk {
     std::int32_t fx, fy, ux, uy;
 };
 
-// Draws n pixels of a row, every one of which reaches the picture, onto out[0..n). The
+// n pixels of a row, every one of which reaches the picture, drawn onto out[0..n). The
 // `room` words from out (n at least) may be read and written back as they were: a kernel
 // may work whole blocks past the row's end, leaving those pixels as they are.
-using RowDrawer = void (*)(const BorderedTexels&, RowWalk, int n, int room, const Blend&, std::uint32_t* out);
+struct Row {
+    RowWalk walk;
+    int n, room;
+    std::uint32_t* out;
+};
+// Draws a quad's rows, a batch at a time (never empty, all stepping alike: the same ux, uy),
+// so that what every row shares is set up once.
+using RowsDrawer = void (*)(const BorderedTexels&, std::span<const Row>, const Blend&);
 struct Kernel {
     const char* name;
-    RowDrawer row;
+    RowsDrawer rows;
 };
 // Every kernel this processor runs, the fastest first (the one the renderer uses).
 std::span<const Kernel> kernels();

@@ -117,15 +117,25 @@ CLINIC_AVX2_INLINE __m256i blend(Eight s, __m256i under, const Factors& f) {
 // many steps of at once: every pixel's first texel; the samples; the blend.
 constexpr int kStretch = 64;
 
+constexpr int kBorder = BorderedTexels::kBorder;
+
+// The steps of a batch's rows (all alike): to the eight pixels of a group, and on a group.
+struct Strides {
+    __m256i eachX, eachY, eightX, eightY;
+    CLINIC_AVX2_INLINE explicit Strides(const RowWalk& w) {
+        const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        eachX = _mm256_mullo_epi32(steps, _mm256_set1_epi32(w.ux)), eachY = _mm256_mullo_epi32(steps, _mm256_set1_epi32(w.uy));
+        eightX = _mm256_set1_epi32(int(8u * std::uint32_t(w.ux))), eightY = _mm256_set1_epi32(int(8u * std::uint32_t(w.uy)));
+    }
+};
+
 template <Mode mode, bool faded>
-CLINIC_AVX2 void row(const BorderedTexels& t, RowWalk w, int n, int room, const Blend& b, std::uint32_t* out) {
-    const Factors f{_mm256_set1_epi16(b.opacity), _mm256_cvtepu8_epi16(_mm_set1_epi32(int(b.tint)))};
-    constexpr int border = BorderedTexels::kBorder;
-    const Texels texels{t.origin() - (t.stride() + 2) * border, _mm256_set1_epi32(t.stride() << 16 | 2)};
+CLINIC_AVX2_INLINE void row(const Texels& texels, const Factors& f, const Strides& st, RowWalk w, int n, int room, std::uint32_t* out) {
+    constexpr int border = kBorder;
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i x = _mm256_add_epi32(_mm256_set1_epi32(w.fx + border * pixman_fixed_1), _mm256_mullo_epi32(steps, _mm256_set1_epi32(w.ux)));
-    __m256i y = _mm256_add_epi32(_mm256_set1_epi32(w.fy + border * pixman_fixed_1), _mm256_mullo_epi32(steps, _mm256_set1_epi32(w.uy)));
-    const __m256i eightX = _mm256_set1_epi32(int(8u * std::uint32_t(w.ux))), eightY = _mm256_set1_epi32(int(8u * std::uint32_t(w.uy)));
+    __m256i x = _mm256_add_epi32(_mm256_set1_epi32(w.fx + border * pixman_fixed_1), st.eachX);
+    __m256i y = _mm256_add_epi32(_mm256_set1_epi32(w.fy + border * pixman_fixed_1), st.eachY);
+    const __m256i eightX = st.eightX, eightY = st.eightY;
     alignas(32) std::uint32_t at[kStretch];
     Eight samples[kStretch / 8];
     for (int from = 0; from < n; from += kStretch) {
@@ -170,22 +180,31 @@ CLINIC_AVX2 void row(const BorderedTexels& t, RowWalk w, int n, int room, const 
     }
 }
 
-template <Mode mode>
-CLINIC_AVX2 void rowOf(const BorderedTexels& t, RowWalk w, int n, int room, const Blend& b, std::uint32_t* out) {
-    if (b.opacity < 255) return row<mode, true>(t, w, n, room, b, out);
-    row<mode, false>(t, w, n, room, b, out);
+// What every row of a quad shares, set up once for all of them.
+template <Mode mode, bool faded>
+CLINIC_AVX2 void rows(const BorderedTexels& t, std::span<const Row> rows, const Blend& b) {
+    const Factors f{_mm256_set1_epi16(b.opacity), _mm256_cvtepu8_epi16(_mm_set1_epi32(int(b.tint)))};
+    const Texels texels{t.origin() - (t.stride() + 2) * kBorder, _mm256_set1_epi32(t.stride() << 16 | 2)};
+    const Strides strides(rows[0].walk);
+    for (const Row& r : rows) row<mode, faded>(texels, f, strides, r.walk, r.n, r.room, r.out);
 }
 
-void rowAvx2(const BorderedTexels& t, RowWalk w, int n, int room, const Blend& b, std::uint32_t* out) {
-    constexpr RowDrawer byMode[2][2] = {{rowOf<Mode::Over>, rowOf<Mode::Add>},
-                                        {rowOf<Mode::TintedOver>, rowOf<Mode::TintedAdd>}};
-    byMode[b.tinted][b.additive](t, w, n, room, b, out);
+template <Mode mode>
+CLINIC_AVX2 void rowsOf(const BorderedTexels& t, std::span<const Row> r, const Blend& b) {
+    if (b.opacity < 255) return rows<mode, true>(t, r, b);
+    rows<mode, false>(t, r, b);
+}
+
+void rowsAvx2(const BorderedTexels& t, std::span<const Row> r, const Blend& b) {
+    constexpr RowsDrawer byMode[2][2] = {{rowsOf<Mode::Over>, rowsOf<Mode::Add>},
+                                         {rowsOf<Mode::TintedOver>, rowsOf<Mode::TintedAdd>}};
+    byMode[b.tinted][b.additive](t, r, b);
 }
 
 }  // namespace
 
 const Kernel* avx2Kernel() {
-    static const Kernel kernel{"AVX2", rowAvx2};
+    static const Kernel kernel{"AVX2", rowsAvx2};
     return __builtin_cpu_supports("avx2") ? &kernel : nullptr;
 }
 
