@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/byte_products.hpp"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define SCALED_ROWS_X86 1
@@ -27,19 +29,6 @@ struct Work {
     std::uint32_t opacity;  // 255: samples as they are
 };
 
-// pixman's product of two bytes over 255, rounded: t = a b + 128, (t + t / 256) / 256.
-inline std::uint32_t byteProduct(std::uint32_t a, std::uint32_t b) {
-    const std::uint32_t t = a * b + 0x80;
-    return (t + (t >> 8)) >> 8;
-}
-
-// A sample faded as pixman's one-colour mask fades it: each channel by the opacity.
-inline std::uint32_t fadedByRule(std::uint32_t s, std::uint32_t opacity) {
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) out |= byteProduct(s >> shift & 255, opacity) << shift;
-    return out;
-}
-
 template <Blend B>
 inline std::uint32_t blendByRule(std::uint32_t s, std::uint32_t d) {
     if constexpr (B == Blend::Copy) return s;
@@ -62,7 +51,7 @@ void rowByRule(const Work& w, int from) {
         const std::uint32_t left = w.weights[8 * i], right = w.weights[8 * i + 1];
         std::uint32_t s = 0;
         for (int c = 0; c < 4; ++c) s |= ((pair[c] * left + pair[4 + c] * right) >> kWeightBits) << (8 * c);
-        if (w.opacity != 255) s = fadedByRule(s, w.opacity);
+        if (w.opacity != 255) s = channelsByByte(s, w.opacity);
         w.out[i] = blendByRule<B>(s, w.out[i]);
     }
 }
