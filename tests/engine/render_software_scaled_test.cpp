@@ -68,11 +68,6 @@ Image drawnByPixman(const Case& c, const DrawQuad& q, Image& picture, Image unde
                             nullptr, 0);
     const std::uint8_t a = c.tint.a;
     const auto scaled = [a](std::uint8_t v) { return std::uint8_t((v * a + 127) / 255); };
-    std::uint32_t fade = packArgb(a, a, a, a), tint = packArgb(a, scaled(c.tint.r), scaled(c.tint.g), scaled(c.tint.b));
-    const PixmanImage fadeMask = wrapPixels(&fade, 1, 1), tintMask = wrapPixels(&tint, 1, 1);
-    pixman_image_set_repeat(fadeMask.get(), PIXMAN_REPEAT_NORMAL);
-    pixman_image_set_repeat(tintMask.get(), PIXMAN_REPEAT_NORMAL);
-    pixman_image_set_component_alpha(tintMask.get(), 1);
     // The pixels whose centres lie in a box (points, y up).
     const auto pixelsOf = [](const Rect& r) {
         const auto first = [](float edge, int limit) { return std::clamp(int(std::ceil(edge - 0.5f)), 0, limit); };
@@ -82,20 +77,11 @@ Image drawnByPixman(const Case& c, const DrawQuad& q, Image& picture, Image unde
     const Rect box = q.transform.apply(Rect(0, 0, q.size.width, q.size.height));
     const std::vector<Rect> clip = c.clip.empty() ? std::vector<Rect>{Rect(0, 0, kWidth, kHeight)} : c.clip;
     const bool tinted = c.tint.r != 255 || c.tint.g != 255 || c.tint.b != 255;
+    const QuadBlend blend{c.additive, tinted, a, packArgb(a, scaled(c.tint.r), scaled(c.tint.g), scaled(c.tint.b))};
     for (const Rect& r : clip) {
         const auto quad = pixelsOf(box), within = pixelsOf(r);
-        const int x0 = std::max(quad[0], within[0]), y0 = std::max(quad[1], within[1]);
-        const int x1 = std::min(quad[2], within[2]), y1 = std::min(quad[3], within[3]);
-        if (x0 >= x1 || y0 >= y1) continue;
-        const auto composite = [&](pixman_op_t op, pixman_image_t* mask) {
-            pixman_image_composite32(op, src.get(), mask, dst.get(), x0, y0, 0, 0, x0, y0, x1 - x0, y1 - y0);
-        };
-        if (!tinted) {
-            composite(c.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, a < 255 ? fadeMask.get() : nullptr);
-        } else {
-            if (!c.additive) composite(PIXMAN_OP_OUT_REVERSE, a < 255 ? fadeMask.get() : nullptr);
-            composite(PIXMAN_OP_ADD, tintMask.get());
-        }
+        compositeQuad(src.get(), dst.get(), blend, std::max(quad[0], within[0]), std::max(quad[1], within[1]),
+                      std::min(quad[2], within[2]), std::min(quad[3], within[3]));
     }
     return under;
 }

@@ -75,32 +75,22 @@ Image drawnByPixman(const Case& c, const DrawQuad& q, const Image& picture, Imag
     pixman_image_set_filter(src.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
     const std::uint8_t a = c.tint.a;
     const auto scaled = [a](std::uint8_t v) { return std::uint8_t((v * a + 127) / 255); };
-    std::uint32_t fade = packArgb(a, a, a, a), tint = packArgb(a, scaled(c.tint.r), scaled(c.tint.g), scaled(c.tint.b));
-    const PixmanImage fadeMask = wrapPixels(&fade, 1, 1), tintMask = wrapPixels(&tint, 1, 1);
-    pixman_image_set_repeat(fadeMask.get(), PIXMAN_REPEAT_NORMAL);
-    pixman_image_set_repeat(tintMask.get(), PIXMAN_REPEAT_NORMAL);
-    pixman_image_set_component_alpha(tintMask.get(), 1);
     // The pixels whose centres lie in the quad's box.
     const Rect box = toPixel.apply(Rect(0, 0, q.size.width, q.size.height));
     const auto first = [](float edge, int limit) { return std::clamp(int(std::ceil(edge - 0.5f)), 0, limit); };
     const int x0 = first(box.minX(), kWidth), x1 = first(box.maxX(), kWidth);
     const int y0 = first(box.minY(), kHeight), y1 = first(box.maxY(), kHeight);
     // Each clip box on its own, from its first pixel, as a clipped composite goes.
-    const auto composite = [&](pixman_op_t op, pixman_image_t* mask) {
-        const auto over = [&](int bx0, int by0, int bx1, int by1) {
-            const int cx0 = std::max(x0, bx0), cy0 = std::max(y0, by0), cx1 = std::min(x1, bx1), cy1 = std::min(y1, by1);
-            if (cx0 < cx1 && cy0 < cy1)
-                pixman_image_composite32(op, src.get(), mask, dst.get(), cx0, cy0, 0, 0, cx0, cy0, cx1 - cx0, cy1 - cy0);
-        };
-        if (!c.clipped) return over(0, 0, kWidth, kHeight);
-        for (const auto& b : kClips) over(b[0], b[1], b[2], b[3]);
-    };
     const bool tinted = c.tint.r != 255 || c.tint.g != 255 || c.tint.b != 255;
-    if (!tinted) {
-        composite(c.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, a < 255 ? fadeMask.get() : nullptr);
+    const QuadBlend blend{c.additive, tinted, a, packArgb(a, scaled(c.tint.r), scaled(c.tint.g), scaled(c.tint.b))};
+    const auto over = [&](int bx0, int by0, int bx1, int by1) {
+        compositeQuad(src.get(), dst.get(), blend, std::max(x0, bx0), std::max(y0, by0), std::min(x1, bx1),
+                      std::min(y1, by1));
+    };
+    if (!c.clipped) {
+        over(0, 0, kWidth, kHeight);
     } else {
-        if (!c.additive) composite(PIXMAN_OP_OUT_REVERSE, a < 255 ? fadeMask.get() : nullptr);
-        composite(PIXMAN_OP_ADD, tintMask.get());
+        for (const auto& b : kClips) over(b[0], b[1], b[2], b[3]);
     }
     return under;
 }

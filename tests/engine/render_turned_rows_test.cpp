@@ -46,9 +46,7 @@ pixman_transform_t toTexel(const Shape& s) {
 }
 
 // pixman's drawing of the picture (`width` x `height` texels, rows `stride` words apart)
-// over `area` of `under`, as the renderer blends: OVER or ADD, through the opacity; a tint
-// takes away what it covers by the faded alpha (OUT_REVERSE) and adds its colours through
-// a per-channel mask.
+// over `area` of `under`, as the renderer blends.
 Image drawnByPixman(const std::uint32_t* texels, int width, int height, int stride, const pixman_transform_t& t,
                     const turned::Blend& b, const turned::Area& area, Image under) {
     const PixmanImage src(pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height,
@@ -56,22 +54,7 @@ Image drawnByPixman(const std::uint32_t* texels, int width, int height, int stri
     const PixmanImage dst = wrapPixels(under);
     pixman_image_set_transform(src.get(), &t);
     pixman_image_set_filter(src.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    std::uint32_t fade = packArgb(b.opacity, b.opacity, b.opacity, b.opacity), tint = b.tint;
-    const PixmanImage fadeMask = wrapPixels(&fade, 1, 1), tintMask = wrapPixels(&tint, 1, 1);
-    pixman_image_set_repeat(fadeMask.get(), PIXMAN_REPEAT_NORMAL);
-    pixman_image_set_repeat(tintMask.get(), PIXMAN_REPEAT_NORMAL);
-    pixman_image_set_component_alpha(tintMask.get(), 1);
-    pixman_image_t* faded = b.opacity < 255 ? fadeMask.get() : nullptr;
-    const auto composite = [&](pixman_op_t op, pixman_image_t* mask) {
-        pixman_image_composite32(op, src.get(), mask, dst.get(), area.x0, area.y0, 0, 0, area.x0, area.y0,
-                                 area.x1 - area.x0, area.y1 - area.y0);
-    };
-    if (!b.tinted) {
-        composite(b.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, faded);
-    } else {
-        if (!b.additive) composite(PIXMAN_OP_OUT_REVERSE, faded);
-        composite(PIXMAN_OP_ADD, tintMask.get());
-    }
+    compositeQuad(src.get(), dst.get(), {b.additive, b.tinted, b.opacity, b.tint}, area.x0, area.y0, area.x1, area.y1);
     return under;
 }
 
